@@ -1,0 +1,104 @@
+#include "core/text/numbers.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orbelle {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads [sign]digits at the start of text (after blanks) as a double, so that
+// any length of digits is accepted without overflow.
+double leading_double(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    double value = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
+std::int64_t saturate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
+    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+}  // namespace
+
+std::int64_t leading_number(std::string_view text) { return saturate(leading_double(text)); }
+
+double decimal_value(std::string_view text) {
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != 's' && c != 'm') cleaned += c;
+    if (cleaned.empty()) return 0;
+
+    std::size_t sep = cleaned.find('.');
+    if (sep == std::string::npos) sep = cleaned.find(',');
+    double divisor = 1;
+    if (sep != std::string::npos) divisor = std::pow(10.0, static_cast<double>(cleaned.size() - sep - 1));
+
+    std::string digits;
+    digits.reserve(cleaned.size());
+    for (char c : cleaned)
+        if (c != ',' && c != '.') digits += c;
+    return leading_double(digits) / divisor;
+}
+
+std::int64_t round_half_even(double value) {
+    if (std::isnan(value)) return 0;
+    const double r = std::nearbyint(value);  // default rounding mode: to nearest, ties to even
+    return saturate(r);
+}
+
+std::string format_number(double value, std::string_view pattern, char decimal_separator) {
+    const std::size_t point = pattern.find('.');
+    const std::string_view int_part = pattern.substr(0, point);
+    const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+    int min_int_digits = 0;
+    for (char c : int_part)
+        if (c == '0') ++min_int_digits;
+
+    if (!std::isfinite(value)) value = 0;
+    const double scale = std::pow(10.0, decimals);
+    double scaled = std::round(std::fabs(value) * scale);  // halves away from zero
+    const bool negative = value < 0 && scaled != 0;
+
+    // Split the scaled integer into its digits; doubles hold integers exactly to 2^53.
+    std::string digits;
+    if (scaled >= 9e15) {
+        digits = std::to_string(static_cast<long double>(scaled));
+        digits = digits.substr(0, digits.find('.'));
+    } else {
+        digits = std::to_string(static_cast<long long>(scaled));
+    }
+    while (static_cast<int>(digits.size()) < decimals + 1) digits.insert(digits.begin(), '0');
+
+    std::string int_digits = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    const std::string frac_digits = digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+    // Strip the leading zeros the pattern does not ask for.
+    std::size_t keep_from = 0;
+    while (keep_from < int_digits.size() &&
+           static_cast<int>(int_digits.size() - keep_from) > min_int_digits && int_digits[keep_from] == '0')
+        ++keep_from;
+    int_digits.erase(0, keep_from);
+    while (static_cast<int>(int_digits.size()) < min_int_digits) int_digits.insert(int_digits.begin(), '0');
+
+    std::string out = negative ? "-" : "";
+    out += int_digits;
+    if (decimals > 0) {
+        out += decimal_separator;
+        out += frac_digits;
+    }
+    return out;
+}
+
+}  // namespace orbelle

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace orbelle {
+
+inline constexpr int version_major = 1;
+inline constexpr int version_minor = 6;
+inline constexpr int version_patch = 0;
+inline constexpr const char* version_suffix = "b";
+inline constexpr const char* module_name = "ZOR-TK-4";
+inline constexpr const char* program_name = "Orbelle";
+
+// "V1.60b": major, '.', minor, patch and suffix run together.
+inline std::string version_text() {
+    return "V" + std::to_string(version_major) + "." + std::to_string(version_minor) +
+           std::to_string(version_patch) + version_suffix;
+}
+
+// The window title: "ZOR-TK-4 Orbelle V1.60b".
+inline std::string orbelle_version() {
+    return std::string(module_name) + " " + program_name + " " + version_text();
+}
+
+}  // namespace orbelle
