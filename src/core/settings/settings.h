@@ -1,0 +1,51 @@
+#pragma once
+// soundmodul.ini: the program's own settings (last project, recent files,
+// folders, language, card, update mode, serial port and baud rate).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/ini/ini_file.h"
+
+namespace orbelle {
+
+struct Settings {
+    std::string project_file;                // [FILES] LASTFILE, made absolute on read
+    std::array<std::string, 8> recent_files; // [FILES] RECENT_1 .. RECENT_8, newest first
+    std::string project_path;                // [PATH] PROJECT
+    std::string sound_path;                  // [PATH] SOUND
+    std::string sequence_path;               // [PATH] SEQUENCE
+    std::string language;                    // [SETTINGS] LANGUAGE (digits mapped to names)
+    bool sound_preview = false;              // [SETTINGS] SOUND-PREVIEW
+    std::string sd_drive;                    // [SD-CARD] DRIVE: a drive letter or, here, a mount path
+    double sd_size = 1e9;                    // [SD-CARD] SIZE in bytes
+    bool auto_update = true;                 // [UPDATES] MODE == 0
+    std::uint8_t com_port_index = 0;         // [RS232] PORT
+    std::int32_t baud = 0;                   // [RS232] BAUDRATE
+};
+
+// Reads every key but the remote-control functions, applying defaults as
+// documented for each key. program_folder ends without a separator.
+Settings settings_read(const IniFile& ini, const std::string& program_folder);
+
+// Writes LASTFILE, PROJECT, SEQUENCE, SOUND, LANGUAGE, DRIVE, SIZE, MODE,
+// SOUND-PREVIEW and RECENT_1..8, in that order; PORT, BAUDRATE and FUNCTION_n
+// are written only by their own single-key writes.
+void settings_write(IniFile& ini, const Settings& settings);
+
+// Moves project_file to the top of the recent list. Returns false, changing
+// nothing, when it already is first (then nothing is to be written).
+bool recent_files_update(Settings& settings);
+
+// Menu caption of recent entry n (1..8): "n: path" with every '&' doubled.
+std::string recent_file_caption(int n, const std::string& path);
+
+// The three function codes of the remote-control window ([RS232] FUNCTION_1..3;
+// 66, 1 and 31 when absent or 0).
+std::array<int, 3> remote_functions_read(const IniFile& ini);
+
+// Where soundmodul.ini lives: beside the program when that folder is writable,
+// otherwise in the per-user configuration folder (created when needed).
+std::string settings_file_path(const std::string& program_folder, const std::string& user_config_folder);
+
+}  // namespace orbelle
