@@ -42,7 +42,9 @@ public:
     bool has(std::string_view section, std::string_view key) const;
 
     // Sets a value: replaces the first matching key, or appends the key at the end
-    // of the section, or appends the section at the end of the file.
+    // of the section (after its last non-blank line), or appends the section at
+    // the end of the file. The value ends at a NUL, and CR or LF in it become
+    // blanks so it stays on its line. An empty section or key name writes nothing.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
     // Section names in file order (first spelling of each), and keys of a section.
