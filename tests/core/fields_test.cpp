@@ -254,13 +254,13 @@ TEST(FieldTable, EveryFieldAppearsOnceAndRangesAreOrdered) {
     const auto fields = numeric_fields();
     EXPECT_TRUE(std::adjacent_find(fields.begin(), fields.end()) == fields.end());
     for (int field : fields) {
-        const auto spec = field_spec(field);
-        ASSERT_TRUE(spec) << field;
-        if (spec->range) {
-            EXPECT_LT(spec->range->min, spec->range->max) << field;
+        const auto info = field_info(field);
+        ASSERT_TRUE(info) << field;
+        if (info->range) {
+            EXPECT_LT(info->range->min, info->range->max) << field;
         }
     }
-    for (int field : {0, 1, 9, 14, 15, 49, 143, 209, 211, 217, 693, 2000}) EXPECT_FALSE(field_spec(field)) << field;
+    for (int field : {0, 1, 9, 14, 15, 49, 143, 209, 211, 217, 693, 2000}) EXPECT_FALSE(field_info(field)) << field;
 }
 
 TEST(FieldTable, DecimalFieldsReadCommaOrPointOthersTheirLeadingNumber) {

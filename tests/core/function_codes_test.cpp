@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/lang/text_table.h"
 #include "core/model/function_codes.h"
 #include "core/model/function_codes_migration.h"
 #include "core/model/function_codes_outputs.h"
@@ -109,6 +110,20 @@ TEST_F(FunctionNames, TooltipIsTheSoundFileNameForAdditionalSoundsOnly) {
 TEST_F(FunctionNames, PickerButtonOfCodeZeroShowsItsOwnText) {
     EXPECT_EQ(picker_caption(0, sources()), "T136");
     EXPECT_EQ(picker_caption(43, sources()), "T4251");
+}
+
+TEST(FunctionNamesFromTextTable, LanguageTextsAndProjectNames) {
+    TextTable table;
+    table.apply("125=Zusatzsound\n51=Ausgang\n381=Servo\n383=Position\n136=keine Funktion\n");
+    const FunctionNameSources sources{text_lookup(table), [](int slot) {
+                                          return slot == 108 ? std::string{"C:\\Sounds\\Hupe.wav"} : std::string{};
+                                      },
+                                      [](int output) { return output == 3 ? std::string{"Licht"} : std::string{}; }};
+    EXPECT_EQ(funktion_2_cmb(5, sources), "Zusatzsound 5 (Hupe.wav)");
+    EXPECT_EQ(funktion_2_cmb(33, sources), "Ausgang 3 (Licht)");
+    EXPECT_EQ(funktion_2_cmb(113, sources), "Servo 3 Position 2 (TWB-3)");
+    EXPECT_EQ(picker_caption(0, sources), "keine Funktion");
+    EXPECT_EQ(funktion_2_cmb(122, sources), "");  // text 91 not loaded: the name is that empty text
 }
 
 TEST(FunctionCodes, OutputsAndCodesMapBothWays) {

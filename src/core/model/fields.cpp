@@ -184,10 +184,10 @@ std::optional<PageRenewal> sequence_renewal(int field, const FieldTexts& texts) 
 
 }  // namespace
 
-std::optional<FieldSpec> field_spec(int field) {
+std::optional<FieldInfo> field_info(int field) {
     const FieldGroup* group = group_of(field);
     if (!group) return std::nullopt;
-    return FieldSpec{field, group->range, group->keys, group->decimal, group->rewrite};
+    return FieldInfo{field, group->range, group->keys, group->decimal, group->rewrite};
 }
 
 std::vector<int> numeric_fields() {

@@ -36,7 +36,7 @@ struct FieldRange {
     int message_id;    // text 329 or 330
 };
 
-struct FieldSpec {
+struct FieldInfo {
     int field;                        // the CV the field feeds (1047: second view of CV47)
     std::optional<FieldRange> range;  // nullopt: not checked
     KeyFilter keys;
@@ -44,8 +44,8 @@ struct FieldSpec {
     const char* rewrite;              // number pattern the text is rewritten to on leaving, or nullptr
 };
 
-// The spec of a field; nullopt for numbers that are no numeric field.
-std::optional<FieldSpec> field_spec(int field);
+// What the table says about a field; nullopt for numbers that are no numeric field.
+std::optional<FieldInfo> field_info(int field);
 // Every numeric field, ascending.
 std::vector<int> numeric_fields();
 
