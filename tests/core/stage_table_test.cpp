@@ -305,7 +305,7 @@ TEST(StageTable, EveryStepGetsAStageSlotForEvenlySpreadGears) {
 TEST(StageTable, WritesItsBytesIntoTheImage) {
     const auto table = fahrsoundtabelle(StageTableInput{}).table;
     std::vector<std::uint8_t> image(2560, 0xEE);
-    write_stage_table(table, image);
+    store_stage_table(table, image);
     EXPECT_EQ(image[15], 0xEE);
     EXPECT_EQ(image[16], 255);
     EXPECT_EQ(image[23], 30);
@@ -320,7 +320,7 @@ TEST(StageTable, WritesItsBytesIntoTheImage) {
     EXPECT_EQ(image[1536], 0xEE);
 
     std::vector<std::uint8_t> short_image(1000, 0xEE);
-    write_stage_table(table, short_image);
+    store_stage_table(table, short_image);
     EXPECT_EQ(short_image[44], 0xEE);
 }
 
