@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <ostream>
 #include <string>
@@ -172,6 +173,16 @@ TEST(FieldPausePair, RefusedValueRestoresOnlyItself) {
     const auto result = leave_field(108, {{108, "1000"}, {109, "250"}}, "1");
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.new_texts, (FieldTexts{{108, "1"}}));
+}
+
+TEST(FieldPausePair, ReadsTheTextsWhereTheModelKeepsThem) {
+    std::array<std::string, 760> model_fields{};  // texts by CV, as a project holds them
+    model_fields[108] = "30";
+    model_fields[109] = "20";
+    const FieldReader read = [&model_fields](int field) {
+        return field >= 0 && field < 760 ? model_fields[static_cast<std::size_t>(field)] : std::string{};
+    };
+    EXPECT_EQ(leave_field(109, read, "250").new_texts, (FieldTexts{{108, "20"}}));
 }
 
 // ---- sequence fields ----------------------------------------------------------------------
