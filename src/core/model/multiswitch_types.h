@@ -63,11 +63,17 @@ struct VarnikDecoder {
     int code_cv;
     int marks_low_cv;   // marks 0..7; marks 8..31 in the three CVs below it
     int syncbits_type3; // type "HALVIK RVQ-16-G" differs between the decoders
+    // Where the module's DRQTS switch of this channel lives (set instead of the
+    // decoder for the LVD types) and the channel's threshold fields.
+    int drqts_cv;
+    int drqts_bit;
+    int threshold_cv;
+    bool lvd_table_to_drqts;  // the LVD table becomes the DRQTS table
 };
 
 inline constexpr std::array<VarnikDecoder, 2> varnik_decoders{{
-    {"Varnik 1", ListControl::varnik_typ, Flag::varnik1_on, Flag::varnik1_error_correction, 6, 50, 82, 90, 353, 2},
-    {"Varnik 2", ListControl::varnik2_typ, Flag::varnik2_on, Flag::varnik2_error_correction, 30, 360, 392, 400, 357, 1},
+    {"Varnik 1", ListControl::varnik_typ, Flag::varnik1_on, Flag::varnik1_error_correction, 6, 50, 82, 90, 353, 2, 5, 1, 134, true},
+    {"Varnik 2", ListControl::varnik2_typ, Flag::varnik2_on, Flag::varnik2_error_correction, 30, 360, 392, 400, 357, 1, 8, 0, 138, false},
 }};
 
 inline constexpr int varnik_image_positions = 32;
