@@ -206,7 +206,7 @@ StageTableResult fahrsoundtabelle(const StageTableInput& input) {
     return result;
 }
 
-void write_stage_table(const StageTable& table, std::span<std::uint8_t> image) {
+void store_stage_table(const StageTable& table, std::span<std::uint8_t> image) {
     if (image.size() < 1536) return;
     std::copy(table.gear_bounds.begin(), table.gear_bounds.end(), image.begin() + 16);
     image[44] = table.neutral;

@@ -79,7 +79,7 @@ StageTableResult fahrsoundtabelle(const StageTableInput& input);
 
 // Writes the table's bytes into a configuration image (CV16..CV23, CV44..CV46,
 // CV1024..CV1535); an image shorter than 1536 bytes is left alone.
-void write_stage_table(const StageTable& table, std::span<std::uint8_t> image);
+void store_stage_table(const StageTable& table, std::span<std::uint8_t> image);
 
 struct StageSoundMessage {
     std::string title;

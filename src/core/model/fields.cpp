@@ -86,19 +86,24 @@ const FieldGroup* group_of(int field) {
 
 bool in_range(double value, const FieldRange& range) { return value >= range.min && value <= range.max; }
 
-std::string text_of(const FieldTexts& texts, int field) {
-    const auto it = texts.find(field);
-    return it == texts.end() ? std::string{} : it->second;
-}
+constexpr int speed_change_field = 47;
+constexpr int speed_change_mirror_field = 1047;  // the same value on the TWB-3 page
 
-std::int64_t whole_value(const FieldTexts& texts, int field) { return leading_number(text_of(texts, field)); }
+std::int64_t whole_value(const FieldReader& read, int field) { return leading_number(read(field)); }
+
+FieldReader reader_of(const FieldTexts& texts) {
+    return [&texts](int field) {
+        const auto it = texts.find(field);
+        return it == texts.end() ? std::string{} : it->second;
+    };
+}
 
 std::string whole_text(std::int64_t value) { return std::to_string(value); }
 
 bool is_random_pause(int field) { return field >= 108 && field <= 123; }
 
 // A "max." field (odd) pulls its "min." down, a "min." field (even) pushes its "max." up.
-void apply_pause_pair(int field, std::int64_t value, const FieldTexts& texts, FieldTexts& out) {
+void apply_pause_pair(int field, std::int64_t value, const FieldReader& texts, FieldTexts& out) {
     const bool is_max = field % 2 == 1;
     const int partner = is_max ? field - 1 : field + 1;
     const std::int64_t partner_value = whole_value(texts, partner);
@@ -106,7 +111,7 @@ void apply_pause_pair(int field, std::int64_t value, const FieldTexts& texts, Fi
 }
 
 // Loop fields of a sequence: at least 1, at most the sequence's number of steps.
-void clamp_to_steps(int field, int steps_field, const FieldTexts& texts, FieldTexts& out) {
+void clamp_to_steps(int field, int steps_field, const FieldReader& texts, FieldTexts& out) {
     std::int64_t value = whole_value(texts, field);
     const std::int64_t original = value;
     if (value < 1) value = 1;
@@ -115,12 +120,12 @@ void clamp_to_steps(int field, int steps_field, const FieldTexts& texts, FieldTe
     if (value != original) out[field] = whole_text(value);
 }
 
-void lower_to(int field, std::int64_t limit, const FieldTexts& texts, FieldTexts& out) {
+void lower_to(int field, std::int64_t limit, const FieldReader& texts, FieldTexts& out) {
     if (whole_value(texts, field) > limit) out[field] = whole_text(limit);
 }
 
 // Steps after the range test that belong to particular fields.
-void leave_rules(int field, bool within, const FieldTexts& texts, const FieldLeaveContext& context,
+void leave_rules(int field, bool within, const FieldReader& texts, const FieldLeaveContext& context,
                  FieldLeave& result) {
     switch (field) {
         case 48: result.renew.push_back(PageRenewal::stage_curve); break;
@@ -155,7 +160,7 @@ void leave_rules(int field, bool within, const FieldTexts& texts, const FieldLea
     }
 }
 
-std::optional<PageRenewal> sequence_renewal(int field, const FieldTexts& texts) {
+std::optional<PageRenewal> sequence_renewal(int field, const FieldReader& texts) {
     const auto value = whole_value(texts, field);
     const auto between = [&](std::int64_t low, std::int64_t high) { return value >= low && value <= high; };
     switch (field) {
@@ -184,10 +189,10 @@ std::optional<PageRenewal> sequence_renewal(int field, const FieldTexts& texts) 
 
 }  // namespace
 
-std::optional<FieldSpec> field_spec(int field) {
+std::optional<FieldInfo> field_info(int field) {
     const FieldGroup* group = group_of(field);
     if (!group) return std::nullopt;
-    return FieldSpec{field, group->range, group->keys, group->decimal, group->rewrite};
+    return FieldInfo{field, group->range, group->keys, group->decimal, group->rewrite};
 }
 
 std::vector<int> numeric_fields() {
@@ -218,7 +223,7 @@ std::optional<char> filter_volume_key(char key) {
     return std::nullopt;
 }
 
-FieldChange change_field(int field, const FieldTexts& texts) {
+FieldChange change_field(int field, const FieldReader& texts) {
     FieldChange change;
     if (field == speed_change_field || field == speed_change_mirror_field) {
         // Compare numbers, not texts, so a half-typed "-" does not bounce between the two.
@@ -230,11 +235,18 @@ FieldChange change_field(int field, const FieldTexts& texts) {
     return change;
 }
 
+FieldChange change_field(int field, const FieldTexts& texts) { return change_field(field, reader_of(texts)); }
+
 FieldLeave leave_field(int field, const FieldTexts& texts, std::string_view remembered,
+                       const FieldLeaveContext& context) {
+    return leave_field(field, reader_of(texts), remembered, context);
+}
+
+FieldLeave leave_field(int field, const FieldReader& texts, std::string_view remembered,
                        const FieldLeaveContext& context) {
     FieldLeave result;
     const FieldGroup* group = group_of(field);
-    const std::string text = text_of(texts, field);
+    const std::string text = texts(field);
     const double value = field_value(field, text);
     const bool within = !group || !group->range || in_range(value, *group->range);
     if (!within) {

@@ -4,6 +4,7 @@
 // it is rewritten to when left, and the rules that run while typing and on leaving.
 // The window lays out and checks its fields from this table; the model keeps the
 // field texts keyed by field number.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,10 +17,8 @@ namespace orbelle {
 
 // Field texts keyed by field number; a missing field reads as an empty text.
 using FieldTexts = std::map<int, std::string>;
-
-// Field 1047 is a second view of CV47 on the TWB-3 page.
-inline constexpr int speed_change_field = 47;
-inline constexpr int speed_change_mirror_field = 1047;
+// Reads the text of a field from wherever the texts are kept (the project model).
+using FieldReader = std::function<std::string(int field)>;
 
 // Which keys a field takes while typing (Backspace always).
 enum class KeyFilter {
@@ -36,7 +35,7 @@ struct FieldRange {
     int message_id;    // text 329 or 330
 };
 
-struct FieldSpec {
+struct FieldInfo {
     int field;                        // the CV the field feeds (1047: second view of CV47)
     std::optional<FieldRange> range;  // nullopt: not checked
     KeyFilter keys;
@@ -44,8 +43,8 @@ struct FieldSpec {
     const char* rewrite;              // number pattern the text is rewritten to on leaving, or nullptr
 };
 
-// The spec of a field; nullopt for numbers that are no numeric field.
-std::optional<FieldSpec> field_spec(int field);
+// What the table says about a field; nullopt for numbers that are no numeric field.
+std::optional<FieldInfo> field_info(int field);
 // Every numeric field, ascending.
 std::vector<int> numeric_fields();
 
@@ -70,9 +69,11 @@ struct FieldChange {
     std::optional<PageRenewal> renew;   // page to renew at once
 };
 
-// Coupling rules that run on every change of field `field` (texts holds its new text).
-// The caller also marks the configuration and project changed unless it fills the
-// fields itself.
+// Coupling rules that run on every change of field `field` (read gives its new text).
+// Field 1047, the second view of field 47 on the TWB-3 page, follows field 47 and the
+// other way round. The caller also marks the configuration and project changed unless
+// it fills the fields itself.
+FieldChange change_field(int field, const FieldReader& read);
 FieldChange change_field(int field, const FieldTexts& texts);
 
 // ---- leaving ------------------------------------------------------------------------------
@@ -92,8 +93,10 @@ struct FieldLeave {
     std::vector<PageRenewal> renew;
 };
 
-// Checks run when field `field` is left. `texts` holds the current texts (the left
+// Checks run when field `field` is left. `read` gives the current texts (the left
 // field's included); `remembered` is its text from when it got the focus.
+FieldLeave leave_field(int field, const FieldReader& read, std::string_view remembered,
+                       const FieldLeaveContext& context = {});
 FieldLeave leave_field(int field, const FieldTexts& texts, std::string_view remembered,
                        const FieldLeaveContext& context = {});
 
