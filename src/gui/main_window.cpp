@@ -38,6 +38,9 @@
 #include "gui/widgets/memory_bar.h"
 #include "gui/widgets/tab_strip.h"
 
+// The icons live in a static library, whose resources must be registered by hand.
+static void init_shell_resources() { Q_INIT_RESOURCE(orbelle); }
+
 namespace orbelle::gui {
 
 namespace {
@@ -82,6 +85,7 @@ constexpr ToolbarCommand toolbar_commands[] = {
 
 MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     : QMainWindow(parent), env_(std::move(environment)) {
+    init_shell_resources();
     setObjectName(QStringLiteral("frm_main"));
     program_folder_ = without_trailing_separator(
         env_.program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : env_.program_folder);
@@ -142,8 +146,8 @@ void MainWindow::build_layout() {
     status_frame_ = new StatusFrame(central);
     card_frame_ = new CardFrame(central);
     cable_frame_ = new CableFrame(central);
-    card_frame_->setFixedWidth(330);
-    cable_frame_->setFixedWidth(230);
+    card_frame_->setFixedWidth(310);
+    cable_frame_->setFixedWidth(262);
     const int frame_height = 118;
     for (QWidget* frame : {static_cast<QWidget*>(status_frame_), static_cast<QWidget*>(card_frame_),
                            static_cast<QWidget*>(cable_frame_)})
@@ -438,6 +442,8 @@ void MainWindow::ui_unlock() {
     for (const QPointer<QWidget>& widget : lockables_)
         if (widget) widget->setEnabled(true);
     cable_frame_->cable_button()->setEnabled(true);
+    // The card commands follow the card, as the watcher last saw it.
+    if (card_watcher_running()) set_card_commands_enabled(card_present);
     QCoreApplication::processEvents();
 }
 
@@ -454,12 +460,13 @@ void MainWindow::load_language() {
     if (project_loading) return;
     const std::string folder = ss(program_folder_);
     settings.language = effective_language(settings.language, folder);
-    text_table_.apply_file(language_file_path(folder, settings.language));
+    if (text_table_.apply_file(language_file_path(folder, settings.language))) language_read_ = true;
     // A fallback to English shows in the menu as well.
     apply_language_checks();
+    // Until some language file has been read, the built-in captions stay.
+    if (language_read_) apply_texts();
     // Placements of the number boxes inside check-box captions (caption_placement)
     // and the switch-input rows are applied by the pages through on_language_loaded.
-    apply_texts();
     if (on_language_loaded) on_language_loaded();
 }
 
@@ -475,7 +482,7 @@ void MainWindow::apply_language_checks() {
 
 void MainWindow::settings_read() {
     const IniFile ini = store_.load();
-    settings = orbelle::settings_read(ini, ss(program_folder_));
+    orbelle::settings_read(ini, ss(program_folder_), settings);
     links_ = read_shell_links(ini);
     apply_settings_to_window();
 }
@@ -547,7 +554,8 @@ void MainWindow::recent_files_update() {
 void MainWindow::port_chosen(int index) {
     if (index < 0 || index > 255) return;
     settings.com_port_index = static_cast<std::uint8_t>(index);
-    store_.write_key("RS232", "PORT", QString::number(index));
+    const auto port = settings.com_port_index;
+    store_.update([port](IniFile& ini) { com_port_write(ini, port); });
 }
 
 // ---------------------------------------------------------------- keys ----
@@ -589,7 +597,7 @@ bool MainWindow::handle_shell_key(int key, Qt::KeyboardModifiers modifiers) {
             const int rate = baud_key_rates[key - Qt::Key_1];
             settings.baud = rate;
             show_baud();
-            store_.write_key("RS232", "BAUDRATE", QString::number(rate));
+            store_.update([rate](IniFile& ini) { baud_write(ini, rate); });
         }
         return true;
     }

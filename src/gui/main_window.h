@@ -187,6 +187,7 @@ private:
 
     bool locked_ = false;
     bool started_ = false;
+    bool language_read_ = false;
     QString last_card_caption_;
 };
 

@@ -9,22 +9,14 @@ IniFile SettingsStore::load() const {
     return IniFile::load(ss(path_)).value_or(IniFile{});
 }
 
-Settings SettingsStore::read(const QString& program_folder) const {
-    return settings_read(load(), ss(program_folder));
-}
-
 bool SettingsStore::write(const Settings& settings) const {
     if (path_.isEmpty()) return false;
-    IniFile ini = load();
-    settings_write(ini, settings);
-    return ini.save(ss(path_));
+    return settings_save(ss(path_), settings);
 }
 
-bool SettingsStore::write_key(const char* section, const char* key, const QString& value) const {
+bool SettingsStore::update(const std::function<void(IniFile&)>& change) const {
     if (path_.isEmpty()) return false;
-    IniFile ini = load();
-    ini.set(section, key, ss(value));
-    return ini.save(ss(path_));
+    return settings_update(ss(path_), change);
 }
 
 }  // namespace orbelle::gui

@@ -1,7 +1,9 @@
 #pragma once
 // soundmodul.ini on disk: every access loads the file afresh and writes it back
-// whole, so keys the program does not know survive.
+// whole, so keys the program does not know survive. A file that exists but
+// cannot be read is never replaced.
 #include <QString>
+#include <functional>
 
 #include "core/ini/ini_file.h"
 #include "core/settings/settings.h"
@@ -18,14 +20,11 @@ public:
     // The file as it is now; empty when missing or unreadable.
     IniFile load() const;
 
-    Settings read(const QString& program_folder) const;
-
-    // All keys settings_write covers. Failures are ignored by the callers;
-    // the result says whether the file was written.
+    // All keys settings_write covers; the result says whether the file was written.
     bool write(const Settings& settings) const;
 
-    // One key on its own (PORT, BAUDRATE, FUNCTION_n).
-    bool write_key(const char* section, const char* key, const QString& value) const;
+    // Single-key writes (PORT, BAUDRATE, FUNCTION_n) and other changes.
+    bool update(const std::function<void(IniFile&)>& change) const;
 
 private:
     QString path_;
