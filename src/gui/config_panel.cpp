@@ -25,6 +25,7 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
 
     tabs_ = new TabStrip(QStringLiteral("xts_konfig"), this);
+    tabs_->set_compact(true);
     tabs_->add_empty_tabs(config_page_count - 1);
     tabs_->addTab(QStringLiteral("TWB-3"));
     layout->addWidget(tabs_);

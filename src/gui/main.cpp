@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "gui/config_panel.h"
 #include "gui/main_window.h"
+#include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
 int main(int argc, char** argv) {
@@ -9,15 +11,25 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("orbelle"));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    // "--screenshot FILE": start, draw the window into FILE and end (for checking the layout).
+    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
+    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
     const QStringList arguments = QApplication::arguments();
-    const qsizetype flag = arguments.indexOf(QStringLiteral("--screenshot"));
-    const QString screenshot_file = flag >= 0 && flag + 1 < arguments.size() ? arguments.at(flag + 1) : QString();
+    auto option = [&arguments](const char* name) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
+    const QString screenshot_file = option("--screenshot");
 
     orbelle::gui::ShellEnvironment environment;
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     window.start_up();
-    if (!screenshot_file.isEmpty()) return orbelle::gui::save_screenshot(window, screenshot_file) ? 0 : 1;
+    if (!screenshot_file.isEmpty()) {
+        const int page = option("--page").toInt();
+        const int config_page = option("--config-page").toInt();
+        if (page >= 1 && page <= 7) window.main_tabs()->setCurrentIndex(page - 1);
+        if (config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(config_page - 1);
+        return orbelle::gui::save_screenshot(window, screenshot_file) ? 0 : 1;
+    }
     return app.exec();
 }

@@ -463,10 +463,10 @@ void MainWindow::load_language() {
     if (text_table_.apply_file(language_file_path(folder, settings.language))) language_read_ = true;
     // A fallback to English shows in the menu as well.
     apply_language_checks();
+    if (const auto placement = caption_placement(settings.language); placement && on_caption_placement)
+        on_caption_placement(*placement);
     // Until some language file has been read, the built-in captions stay.
     if (language_read_) apply_texts();
-    // Placements of the number boxes inside check-box captions (caption_placement)
-    // and the switch-input rows are applied by the pages through on_language_loaded.
     if (on_language_loaded) on_language_loaded();
 }
 
@@ -733,6 +733,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     settings_write();
     shutting_down = true;
     stop_card_watcher();
+    if (on_shutdown) on_shutdown();
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible()) window->close();
     event->accept();

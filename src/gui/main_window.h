@@ -97,7 +97,10 @@ public:
     void apply_texts();
     void choose_language(int entry);
     CaptionBindings& caption_bindings() { return bindings_; }
-    // Called after the table is loaded: placements and redraws that pages add.
+    // Called by load_language for a language with known placements of the number
+    // boxes inside check-box captions (the pages that hold them set this).
+    std::function<void(const CaptionPlacement&)> on_caption_placement;
+    // Called after the captions are set: switch-input rows and redraws of the pages.
     std::function<void()> on_language_loaded;
 
     // ---- settings ----
@@ -115,6 +118,10 @@ public:
     // Asks whether to save a changed project: No at once when nothing changed;
     // on Yes the save has run before it returns.
     Answer save_question();
+
+    // Called while the program shuts down, before the other windows close
+    // (stops a sound that is playing).
+    std::function<void()> on_shutdown;
 
     // ---- messages ----
     QLabel* status_label() const;

@@ -92,6 +92,7 @@ CardFrame::CardFrame(QWidget* parent) : QGroupBox(parent) {
 
 CableFrame::CableFrame(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("fra_datenkabel"));
+    setTitle(QStringLiteral(" "));  // no caption, but aligned with the frames beside it
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(4);

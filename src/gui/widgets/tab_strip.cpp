@@ -1,8 +1,14 @@
 #include "gui/widgets/tab_strip.h"
 
+#include <QApplication>
+
 namespace orbelle::gui {
 
 namespace {
+
+const char* const compact_style = R"(
+QTabBar::tab { padding: 4px 5px 4px 5px; margin-right: 0px; }
+)";
 
 const char* const tab_style = R"(
 QTabBar::tab {
@@ -34,6 +40,13 @@ TabStrip::TabStrip(const QString& object_name, QWidget* parent) : QTabBar(parent
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideNone);
     setStyleSheet(QString::fromLatin1(tab_style));
+}
+
+void TabStrip::set_compact(bool compact) {
+    setStyleSheet(QString::fromLatin1(tab_style) + (compact ? QString::fromLatin1(compact_style) : QString()));
+    QFont small = QApplication::font(this);
+    if (compact && small.pointSizeF() > 0) small.setPointSizeF(small.pointSizeF() - 0.5);
+    setFont(small);
 }
 
 void TabStrip::add_tabs(const QStringList& captions) {

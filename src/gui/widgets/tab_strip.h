@@ -12,6 +12,8 @@ class TabStrip : public QTabBar {
     Q_OBJECT
 public:
     explicit TabStrip(const QString& object_name, QWidget* parent = nullptr);
+    // Narrower tabs for strips with many entries.
+    void set_compact(bool compact);
     // Appends tabs with fixed captions (or empty ones, to be captioned later).
     void add_tabs(const QStringList& captions);
     void add_empty_tabs(int count);
