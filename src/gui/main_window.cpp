@@ -146,8 +146,8 @@ void MainWindow::build_layout() {
     status_frame_ = new StatusFrame(central);
     card_frame_ = new CardFrame(central);
     cable_frame_ = new CableFrame(central);
-    card_frame_->setFixedWidth(310);
-    cable_frame_->setFixedWidth(262);
+    card_frame_->setFixedWidth(292);
+    cable_frame_->setFixedWidth(300);
     const int frame_height = 118;
     for (QWidget* frame : {static_cast<QWidget*>(status_frame_), static_cast<QWidget*>(card_frame_),
                            static_cast<QWidget*>(cable_frame_)})
@@ -677,7 +677,7 @@ void MainWindow::open_manual() {
     const QString path = manual_path(program_folder_, qs(settings.language));
     if (gui::open_manual(path)) return;
     // No manual for this language: the path shown is the folder the manual was looked for in.
-    const QString shown = path.isEmpty() ? program_folder_ + QDir::separator() : path;
+    const QString shown = path.isEmpty() ? program_folder_ : path;
     dialogs_->show_error(this, text(327), manual_error_text(text_table_, shown));
 }
 
