@@ -229,6 +229,26 @@ private slots:
         QVERIFY(opened);
     }
 
+    void f5_and_f6_are_menu_shortcuts() {
+        ShellFolder folder;
+        auto window = folder.start();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        int sends = 0, diagnoses = 0;
+        window->set_command_handler(Command::send_by_cable, [&](int) { ++sends; });
+        window->set_command_handler(Command::diagnose_cable, [&](int) { ++diagnoses; });
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        QCOMPARE(sends, 1);
+        QCOMPARE(diagnoses, 1);
+        QVERIFY(!window->diagnose_test_mode);  // only F12 arms the test program
+
+        window->ui_lock();
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QCOMPARE(sends, 1);
+        window->ui_unlock();
+    }
+
     void shell_keys_wait_while_locked() {
         ShellFolder folder;
         auto window = folder.start();
