@@ -1,12 +1,35 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
-#include "core/version.h"
+#include "gui/config_panel.h"
+#include "gui/main_window.h"
+#include "gui/widgets/tab_strip.h"
+#include "gui/screenshot.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QString::fromStdString(orbelle::orbelle_version()));
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("orbelle"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
+    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
+    const QStringList arguments = QApplication::arguments();
+    auto option = [&arguments](const char* name) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+    };
+    const QString screenshot_file = option("--screenshot");
+
+    orbelle::gui::ShellEnvironment environment;
+    if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
+    orbelle::gui::MainWindow window(environment);
+    window.start_up();
+    if (!screenshot_file.isEmpty()) {
+        const int page = option("--page").toInt();
+        const int config_page = option("--config-page").toInt();
+        if (page >= 1 && page <= 7) window.main_tabs()->setCurrentIndex(page - 1);
+        if (config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(config_page - 1);
+        return orbelle::gui::save_screenshot(window, screenshot_file) ? 0 : 1;
+    }
     return app.exec();
 }

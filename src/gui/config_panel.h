@@ -1,0 +1,50 @@
+#pragma once
+// pic_konfig_1: the configuration pages with their own tab strip xts_konfig.
+// Each of the twelve pages is a plain widget that the page code fills.
+#include <QVector>
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace orbelle::gui {
+
+class TabStrip;
+
+enum class ConfigPage {
+    general = 0,
+    driving_sound,
+    random_sounds,
+    channels,
+    varnik,
+    drqts,
+    inputs,
+    outputs,
+    output_sequences,
+    servos,
+    function_sequences,
+    twb3,
+};
+inline constexpr int config_page_count = 12;
+
+// Text ids of the sub-tab captions; the last tab keeps its fixed "TWB-3".
+inline constexpr int config_tab_text_ids[config_page_count - 1] = {24, 29, 27, 25, 28, 358, 222, 223, 96, 380, 630};
+
+class ConfigPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ConfigPanel(QWidget* parent = nullptr);
+
+    TabStrip* tab_strip() const { return tabs_; }
+    QWidget* page(ConfigPage which) const { return pages_.at(static_cast<int>(which)); }
+    QWidget* page(int index) const { return pages_.value(index); }
+
+signals:
+    void page_shown(int index);
+
+private:
+    TabStrip* tabs_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QVector<QWidget*> pages_;
+};
+
+}  // namespace orbelle::gui

@@ -1,0 +1,742 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/text/numbers.h"
+#include "core/text/paths.h"
+#include "core/version.h"
+#include "gui/card_probe.h"
+#include "gui/config_panel.h"
+#include "gui/error_message.h"
+#include "gui/help_services.h"
+#include "gui/info_dialog.h"
+#include "gui/notes_panel.h"
+#include "gui/qt_text.h"
+#include "gui/shell_frames.h"
+#include "gui/sound_panel.h"
+#include "gui/widgets/memory_bar.h"
+#include "gui/widgets/tab_strip.h"
+
+// The icons live in a static library, whose resources must be registered by hand.
+static void init_shell_resources() { Q_INIT_RESOURCE(orbelle); }
+
+namespace orbelle::gui {
+
+namespace {
+
+constexpr int client_width = 1019;
+constexpr int client_height = 656;
+constexpr int card_watch_interval_ms = 1000;
+constexpr int port_count = 32;
+const char* const card_sizes[] = {"1 GB", "2 GB", "4 GB", "8 GB", "16 GB", "32 GB", "64 GB", "128 GB"};
+
+QString without_trailing_separator(QString folder) {
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+QString default_user_config_folder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config/orbelle");
+    return folder;
+}
+
+char decimal_separator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
+
+// Toolbar keys and the commands they run.
+struct ToolbarCommand {
+    const char* key;
+    Command command;
+};
+constexpr ToolbarCommand toolbar_commands[] = {
+    {"New", Command::new_project},       {"Open", Command::open_project},
+    {"Save", Command::save_project},     {"Save_as", Command::save_project_as},
+    {"Print", Command::print},           {"SD_Card", Command::card_write},
+    {"Datenkabel", Command::send_by_cable}, {"Sound_Simulation", Command::sound_simulation},
+    {"PDF", Command::manual},
+};
+
+}  // namespace
+
+MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), env_(std::move(environment)) {
+    init_shell_resources();
+    setObjectName(QStringLiteral("frm_main"));
+    program_folder_ = without_trailing_separator(
+        env_.program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : env_.program_folder);
+    const QString user_config =
+        env_.user_config_folder.isEmpty() ? default_user_config_folder() : env_.user_config_folder;
+    store_ = SettingsStore(qs(settings_file_path(ss(program_folder_), ss(user_config))));
+    probe_ = env_.card_probe ? env_.card_probe : std::make_shared<StorageCardProbe>();
+    dialogs_ = env_.dialogs ? env_.dialogs : std::make_shared<MessageBoxDialogs>();
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbelle.svg")));
+    menus_.build(this);
+    build_layout();
+    menus_.bind_captions(bindings_);
+    connect_commands();
+
+    card_timer_ = new QTimer(this);
+    card_timer_->setObjectName(QStringLiteral("Timer1"));
+    card_timer_->setInterval(card_watch_interval_ms);
+    connect(card_timer_, &QTimer::timeout, this, &MainWindow::card_watcher_tick);
+
+    // Keys reach the main window before the focused control.
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() = default;
+
+// ---------------------------------------------------------------- layout ----
+
+void MainWindow::build_layout() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("client_area"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 4, 8, 8);
+    layout->setSpacing(0);
+
+    main_tabs_ = new TabStrip(QStringLiteral("xts_main"), central);
+    main_tabs_->add_empty_tabs(7);
+    layout->addWidget(main_tabs_);
+
+    auto* page_frame = new QFrame(central);
+    page_frame->setObjectName(QStringLiteral("fra_pages"));
+    page_frame->setFrameShape(QFrame::StyledPanel);
+    auto* page_layout = new QVBoxLayout(page_frame);
+    page_layout->setContentsMargins(2, 2, 2, 2);
+    pages_ = new QStackedWidget(page_frame);
+    sound_panel_ = new SoundPanel(pages_);
+    config_panel_ = new ConfigPanel(pages_);
+    notes_panel_ = new NotesPanel(pages_);
+    pages_->addWidget(sound_panel_);
+    pages_->addWidget(config_panel_);
+    pages_->addWidget(notes_panel_);
+    page_layout->addWidget(pages_);
+    layout->addWidget(page_frame, 1);
+    layout->addSpacing(6);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    status_frame_ = new StatusFrame(central);
+    card_frame_ = new CardFrame(central);
+    cable_frame_ = new CableFrame(central);
+    card_frame_->setFixedWidth(292);
+    cable_frame_->setFixedWidth(300);
+    const int frame_height = 118;
+    for (QWidget* frame : {static_cast<QWidget*>(status_frame_), static_cast<QWidget*>(card_frame_),
+                           static_cast<QWidget*>(cable_frame_)})
+        frame->setFixedHeight(frame_height);
+    bottom->addWidget(status_frame_, 1);
+    bottom->addWidget(card_frame_);
+    bottom->addWidget(cable_frame_);
+    layout->addLayout(bottom);
+    setCentralWidget(central);
+
+    card_frame_->write_button()->setIcon(QIcon(QStringLiteral(":/icons/sd_card.svg")));
+    cable_frame_->transfer_button()->setIcon(QIcon(QStringLiteral(":/icons/cable.svg")));
+
+    connect(main_tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0) show_main_page(index + 1);
+    });
+
+    // Captions of the shell's own controls.
+    const int main_tab_ids[7] = {19, 19, 20, 22, 489, 23, 21};
+    for (int i = 0; i < 7; ++i)
+        bindings_.tab(main_tabs_, i, main_tab_ids[i], i == 1 ? QStringLiteral(" 2") : QString());
+    for (int i = 0; i < config_page_count - 1; ++i)
+        bindings_.tab(config_panel_->tab_strip(), i, config_tab_text_ids[i]);
+    bindings_.title(status_frame_, 30);
+    bindings_.add(333, [this](const QString&) { card_frame_->setTitle(card_frame_caption(settings.sd_size)); });
+    bindings_.text(card_frame_->write_button(), 43);
+    bindings_.text(cable_frame_->transfer_button(), 577);
+    bindings_.text(cable_frame_->cable_button(), 578);
+    bindings_.add(579, [this](const QString& t) {
+        if (cable_frame_->port_list()->count() > 0) cable_frame_->port_list()->setItemText(0, t);
+    });
+    bindings_.text(notes_panel_->caption_label(), 68);
+    bindings_.text(card_frame_->memory_caption(), 31);
+    bindings_.text(status_frame_->progress_label(2), 0, {}, QStringLiteral(":"));
+    bindings_.text(status_frame_->progress_label(3), 587);
+
+    resize(client_width, client_height + menuBar()->sizeHint().height());
+}
+
+void MainWindow::show_main_page(int page) {
+    if (page < 1 || page > 7) return;
+    page_number = page;
+    if (page <= 5) {
+        sound_panel_->show_page(page);
+        pages_->setCurrentWidget(sound_panel_);
+    } else if (page == 6) {
+        pages_->setCurrentWidget(config_panel_);
+    } else {
+        pages_->setCurrentWidget(notes_panel_);
+    }
+}
+
+void MainWindow::register_lockable(QWidget* widget) {
+    if (widget == nullptr) return;
+    lockables_.push_back(widget);
+    if (locked_) widget->setEnabled(false);
+}
+
+QString MainWindow::text(int id) const { return qs(text_table_[id]); }
+
+QLabel* MainWindow::status_label() const { return status_frame_->status_label(); }
+
+void MainWindow::set_status(const QString& text) { status_label()->setText(text); }
+
+// -------------------------------------------------------------- start-up ----
+
+void MainWindow::start_up() {
+    orbelle_version = qs(orbelle::orbelle_version());
+    setWindowTitle(orbelle_version);
+    ui_lock();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        // Centred across, a little above the middle (200 twips).
+        move(area.x() + (area.width() - size.width()) / 2,
+             area.y() + std::max(0, (area.height() - size.height()) / 2 - 13));
+    }
+
+    set_status({});
+    notes_panel_->show_project_path({});
+    notes_panel_->notes()->clear();
+    card_frame_->memory_label()->clear();
+    card_frame_->memory_bar()->set_ratio(0);
+
+    fill_lists();
+    build_language_menu();
+    settings_read();
+    load_language();
+    card_frame_->card_label()->setText(qs(settings.sd_drive) + QStringLiteral(":"));
+
+    // Port list: automatic search, then ports 1 .. 32.
+    QComboBox* ports = cable_frame_->port_list();
+    {
+        const QSignalBlocker block(ports);
+        ports->clear();
+        ports->addItem(text(579));
+        for (int port = 1; port <= port_count; ++port) ports->addItem(QString::number(port));
+    }
+    apply_settings_to_window();
+
+    show();
+    QCoreApplication::processEvents();
+
+    const QString last_project = qs(native_path(settings.project_file));
+    if (!last_project.isEmpty() && QFileInfo(last_project).isFile() &&
+        has_command_handler(Command::load_last_project)) {
+        run_command(Command::load_last_project);
+    } else {
+        project_changed = false;
+        if (has_command_handler(Command::new_project)) run_command(Command::new_project);
+    }
+
+    main_tabs_->setCurrentIndex(0);
+    config_panel_->tab_strip()->setCurrentIndex(0);
+    show_main_page(1);
+
+    project_changed = false;
+    menus_.simulation->setEnabled(true);
+    start_card_watcher();
+    ui_unlock();
+    started_ = true;
+
+    if (env_.automatic_update_check && settings.auto_update && !links_.update_base.isEmpty())
+        start_updater(static_cast<int>(UpdateMode::automatic_check));
+}
+
+void MainWindow::fill_lists() {
+    QComboBox* sizes = card_frame_->size_list();
+    const QSignalBlocker block(sizes);
+    sizes->clear();
+    for (const char* size : card_sizes) sizes->addItem(QString::fromLatin1(size));
+}
+
+void MainWindow::build_language_menu() {
+    for (const std::string& name : further_languages(ss(program_folder_))) menus_.add_language(qs(name));
+    for (int i = 0; i < menus_.languages.size(); ++i)
+        connect(menus_.languages[i], &QAction::triggered, this, [this, i] {
+            if (!locked_) choose_language(i);
+        });
+}
+
+// -------------------------------------------------------------- commands ----
+
+void MainWindow::connect_commands() {
+    struct MenuCommand {
+        QAction* action;
+        Command command;
+    };
+    const MenuCommand menu_commands[] = {
+        {menus_.neu, Command::new_project},
+        {menus_.oeffnen, Command::open_project},
+        {menus_.speichern, Command::save_project},
+        {menus_.speichern_unter, Command::save_project_as},
+        {menus_.drucken, Command::print},
+        {menus_.datenkabel, Command::send_by_cable},
+        {menus_.updates_laden, Command::load_updates},
+        {menus_.updates_automatisch, Command::toggle_auto_update},
+        {menus_.updates_manuell, Command::manual_update_check},
+        {menus_.sounds_laden, Command::sounds_download},
+        {menus_.sound_center, Command::sound_center},
+        {menus_.beenden, Command::exit},
+        {menus_.sd_formatieren, Command::format_card},
+        {menus_.anleitung, Command::manual},
+        {menus_.forum, Command::forum},
+        {menus_.faq, Command::faq},
+        {menus_.social, Command::social},
+        {menus_.diagnose_kabel, Command::diagnose_cable},
+        {menus_.diagnose_karte, Command::diagnose_card},
+        {menus_.simulation, Command::sound_simulation},
+        {menus_.fernsteuerung, Command::remote_functions},
+        {menus_.bustest, Command::bus_test},
+        {menus_.info, Command::info},
+    };
+    for (const MenuCommand& entry : menu_commands) {
+        const Command command = entry.command;
+        connect(entry.action, &QAction::triggered, this, [this, command] { dispatch(command); });
+    }
+    for (int n = 1; n <= 8; ++n)
+        connect(menus_.recent[n - 1], &QAction::triggered, this, [this, n] { dispatch(Command::open_recent, n); });
+    for (QAction* action : menus_.toolbar_entries) {
+        if (action->isSeparator()) continue;
+        connect(action, &QAction::triggered, this, [this, action] { toolbar_clicked(action->data().toString()); });
+    }
+    connect(card_frame_->write_button(), &QPushButton::clicked, this, [this] { dispatch(Command::card_write); });
+    connect(cable_frame_->transfer_button(), &QPushButton::clicked, this,
+            [this] { dispatch(Command::cable_transfer); });
+    connect(cable_frame_->cable_button(), &QPushButton::clicked, this, [this] { dispatch(Command::data_cable); });
+    connect(cable_frame_->port_list(), qOverload<int>(&QComboBox::activated), this, &MainWindow::port_chosen);
+
+    // The shell's own commands; the other Parts register theirs.
+    set_command_handler(Command::manual, [this](int) { open_manual(); });
+    set_command_handler(Command::forum, [this](int) { open_link(links_.forum); });
+    set_command_handler(Command::faq, [this](int) { open_link(links_.faq); });
+    set_command_handler(Command::social, [this](int) { open_link(links_.social); });
+    set_command_handler(Command::sound_center, [this](int) { open_link(links_.sound_center); });
+    set_command_handler(Command::sounds_download, [this](int) { open_link(links_.sounds); });
+    set_command_handler(Command::load_updates, [this](int) { start_updater(static_cast<int>(UpdateMode::download)); });
+    set_command_handler(Command::manual_update_check,
+                        [this](int) { start_updater(static_cast<int>(UpdateMode::manual_check)); });
+    set_command_handler(Command::toggle_auto_update, [this](int) {
+        settings.auto_update = menus_.updates_automatisch->isChecked();
+        settings_write();
+    });
+    set_command_handler(Command::info, [this](int) { show_info(); });
+    set_command_handler(Command::exit, [this](int) { close(); });
+}
+
+void MainWindow::set_command_handler(Command command, std::function<void(int)> handler) {
+    handlers_.insert(static_cast<int>(command), std::move(handler));
+}
+
+bool MainWindow::has_command_handler(Command command) const {
+    return handlers_.contains(static_cast<int>(command));
+}
+
+void MainWindow::run_command(Command command, int argument) {
+    const auto found = handlers_.constFind(static_cast<int>(command));
+    if (found == handlers_.constEnd() || !*found) {
+        not_available(command);
+        return;
+    }
+    const auto handler = *found;  // a handler may replace itself while it runs
+    handler(argument);
+}
+
+void MainWindow::dispatch(Command command, int argument) {
+    if (locked_) return;
+    run_command(command, argument);
+}
+
+void MainWindow::toolbar_clicked(const QString& key) {
+    // While a long operation runs the menus are locked, and so is the toolbar.
+    if (!menus_.datei->menuAction()->isEnabled()) return;
+    for (const ToolbarCommand& entry : toolbar_commands)
+        if (key == QLatin1String(entry.key)) {
+            run_command(entry.command);
+            return;
+        }
+}
+
+QString MainWindow::command_caption(Command command) const {
+    struct Caption {
+        Command command;
+        QAction* action;
+    };
+    const Caption captions[] = {
+        {Command::new_project, menus_.neu},        {Command::open_project, menus_.oeffnen},
+        {Command::save_project, menus_.speichern}, {Command::save_project_as, menus_.speichern_unter},
+        {Command::print, menus_.drucken},          {Command::send_by_cable, menus_.datenkabel},
+        {Command::format_card, menus_.sd_formatieren}, {Command::diagnose_cable, menus_.diagnose_kabel},
+        {Command::diagnose_card, menus_.diagnose_karte}, {Command::sound_simulation, menus_.simulation},
+        {Command::remote_functions, menus_.fernsteuerung}, {Command::bus_test, menus_.bustest},
+    };
+    for (const Caption& entry : captions)
+        if (entry.command == command) return qs(strip_access_keys(ss(entry.action->text())));
+    switch (command) {
+    case Command::card_write: return qs(strip_access_keys(ss(card_frame_->write_button()->text())));
+    case Command::cable_transfer: return qs(strip_access_keys(ss(cable_frame_->transfer_button()->text())));
+    case Command::data_cable: return qs(strip_access_keys(ss(cable_frame_->cable_button()->text())));
+    case Command::open_recent: return tr("Recent project");
+    default: return tr("This command");
+    }
+}
+
+void MainWindow::not_available(Command command) {
+    set_status(tr("%1: not available yet.").arg(command_caption(command)));
+}
+
+// ---------------------------------------------------------------- locking ----
+
+void MainWindow::ui_lock() {
+    locked_ = true;
+    card_frame_->write_button()->setEnabled(false);
+    cable_frame_->transfer_button()->setEnabled(false);
+    for (QMenu* menu : {menus_.datei, menus_.sd_karte, menus_.sprache, menus_.hilfe}) menu->menuAction()->setEnabled(false);
+    main_tabs_->setEnabled(false);
+    config_panel_->tab_strip()->setEnabled(false);
+    for (const QPointer<QWidget>& widget : lockables_)
+        if (widget) widget->setEnabled(false);
+    cable_frame_->cable_button()->setEnabled(false);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::ui_unlock() {
+    locked_ = false;
+    card_frame_->write_button()->setEnabled(true);
+    cable_frame_->transfer_button()->setEnabled(true);
+    for (QMenu* menu : {menus_.datei, menus_.sd_karte, menus_.sprache, menus_.hilfe}) menu->menuAction()->setEnabled(true);
+    main_tabs_->setEnabled(true);
+    config_panel_->tab_strip()->setEnabled(true);
+    for (const QPointer<QWidget>& widget : lockables_)
+        if (widget) widget->setEnabled(true);
+    cable_frame_->cable_button()->setEnabled(true);
+    // The card commands follow the card, as the watcher last saw it.
+    if (card_watcher_running()) set_card_commands_enabled(card_present);
+    QCoreApplication::processEvents();
+}
+
+// --------------------------------------------------------------- language ----
+
+void MainWindow::choose_language(int entry) {
+    if (entry < 0 || entry >= menus_.languages.size()) return;
+    settings.language = strip_access_keys(ss(menus_.languages[entry]->text()));
+    for (int i = 0; i < menus_.languages.size(); ++i) menus_.languages[i]->setChecked(i == entry);
+    load_language();
+}
+
+void MainWindow::load_language() {
+    if (project_loading) return;
+    const std::string folder = ss(program_folder_);
+    settings.language = effective_language(settings.language, folder);
+    if (text_table_.apply_file(language_file_path(folder, settings.language))) language_read_ = true;
+    // A fallback to English shows in the menu as well.
+    apply_language_checks();
+    if (const auto placement = caption_placement(settings.language); placement && on_caption_placement)
+        on_caption_placement(*placement);
+    // Until some language file has been read, the built-in captions stay.
+    if (language_read_) apply_texts();
+    if (on_language_loaded) on_language_loaded();
+}
+
+void MainWindow::apply_texts() { bindings_.apply(text_table_); }
+
+void MainWindow::apply_language_checks() {
+    const QString language = qs(settings.language);
+    for (QAction* action : menus_.languages)
+        action->setChecked(qs(strip_access_keys(ss(action->text()))) == language);
+}
+
+// --------------------------------------------------------------- settings ----
+
+void MainWindow::settings_read() {
+    const IniFile ini = store_.load();
+    orbelle::settings_read(ini, ss(program_folder_), settings);
+    links_ = read_shell_links(ini);
+    apply_settings_to_window();
+}
+
+void MainWindow::apply_settings_to_window() {
+    update_recent_menu();
+    apply_language_checks();
+
+    const QString size_text = QString::number(round_half_even(settings.sd_size / 1e9)) + QStringLiteral(" GB");
+    QComboBox* sizes = card_frame_->size_list();
+    {
+        const QSignalBlocker block(sizes);
+        sizes->setCurrentIndex(sizes->findText(size_text));
+    }
+    menus_.updates_automatisch->setChecked(settings.auto_update);
+
+    QComboBox* ports = cable_frame_->port_list();
+    if (ports->count() > 0) {
+        // Only ports 1 .. 32 are offered; another stored number shows as automatic search.
+        const int index = settings.com_port_index < ports->count() ? settings.com_port_index : 0;
+        const QSignalBlocker block(ports);
+        ports->setCurrentIndex(index);
+    }
+    update_link_commands();
+}
+
+void MainWindow::update_recent_menu() {
+    bool any = false;
+    for (int n = 1; n <= 8; ++n) {
+        QAction* action = menus_.recent[n - 1];
+        const std::string& path = settings.recent_files[n - 1];
+        action->setVisible(!path.empty());
+        if (!path.empty()) {
+            action->setText(qs(recent_file_caption(n, path)));
+            any = true;
+        }
+    }
+    menus_.recent_separator->setVisible(any);
+}
+
+void MainWindow::update_link_commands() {
+    menus_.forum->setEnabled(!links_.forum.isEmpty());
+    menus_.faq->setEnabled(!links_.faq.isEmpty());
+    menus_.social->setEnabled(!links_.social.isEmpty());
+    menus_.sound_center->setEnabled(!links_.sound_center.isEmpty());
+    menus_.sounds_laden->setEnabled(!links_.sounds.isEmpty());
+    menus_.updates_laden->setEnabled(!links_.update_base.isEmpty());
+    menus_.updates_manuell->setEnabled(!links_.update_base.isEmpty());
+}
+
+bool MainWindow::write_settings_file() {
+    settings.auto_update = menus_.updates_automatisch->isChecked();
+    return store_.write(settings);
+}
+
+void MainWindow::settings_write() { write_settings_file(); }
+
+void MainWindow::recent_files_update() {
+    if (!orbelle::recent_files_update(settings)) return;
+    if (write_settings_file()) {
+        settings_read();
+    } else {
+        // Reading back an unwritten file would bring back the old LASTFILE and
+        // with it the old project_file; keep what is in memory instead.
+        update_recent_menu();
+    }
+}
+
+void MainWindow::port_chosen(int index) {
+    if (index < 0 || index > 255) return;
+    settings.com_port_index = static_cast<std::uint8_t>(index);
+    const auto port = settings.com_port_index;
+    store_.update([port](IniFile& ini) { com_port_write(ini, port); });
+}
+
+// ---------------------------------------------------------------- keys ----
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::ShortcutOverride) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    auto* key_event = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers =
+        key_event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    const int key = key_event->key();
+
+    const bool alt = modifiers == Qt::AltModifier;
+    const bool plain_f = (key == Qt::Key_F11 || key == Qt::Key_F12) && !(modifiers & (Qt::AltModifier | Qt::ControlModifier));
+    const bool alt_key = alt && (key == Qt::Key_U || key == Qt::Key_B || (key >= Qt::Key_1 && key <= Qt::Key_9));
+    if (!plain_f && !alt_key) return false;
+    if (!press) {
+        // Keep menu mnemonics and shortcuts from taking the key first.
+        event->accept();
+        return true;
+    }
+    if (key_event->isAutoRepeat()) return true;
+    handle_shell_key(key, modifiers);
+    return true;
+}
+
+bool MainWindow::handle_shell_key(int key, Qt::KeyboardModifiers modifiers) {
+    // A running operation lets window events run; its commands must not start twice.
+    if (locked_) return true;
+    if (modifiers & Qt::AltModifier) {
+        if (key == Qt::Key_U) {
+            run_command(Command::load_updates);
+        } else if (key == Qt::Key_B) {
+            show_baud();
+            baud_keys_unlocked = true;
+        } else if (baud_keys_unlocked) {
+            const int rate = baud_key_rates[key - Qt::Key_1];
+            settings.baud = rate;
+            show_baud();
+            store_.update([rate](IniFile& ini) { baud_write(ini, rate); });
+        }
+        return true;
+    }
+    if (key == Qt::Key_F11) {
+        quick_card_write = true;
+        // The card-write command names the card "ZOR-TK-4" while this flag is set.
+        run_command(Command::card_write);
+        quick_card_write = false;
+    } else {
+        diagnose_test_mode = true;
+        run_command(Command::diagnose_cable);
+    }
+    return true;
+}
+
+void MainWindow::show_baud() { set_status(QStringLiteral("Baudrate: ") + QString::number(settings.baud)); }
+
+// ----------------------------------------------------------- card watcher ----
+
+QString MainWindow::card_frame_caption(double size_bytes) const {
+    const double gigabytes = static_cast<double>(round_half_even(size_bytes / 1e9));
+    return text(333) + QStringLiteral(" (") + qs(format_number(gigabytes, "0.0", decimal_separator())) +
+           QStringLiteral(" GB)");
+}
+
+void MainWindow::set_card_commands_enabled(bool enabled) {
+    menus_.sd_formatieren->setEnabled(enabled);
+    menus_.diagnose_karte->setEnabled(enabled);
+    card_frame_->write_button()->setEnabled(enabled);
+    if (QAction* card = menus_.toolbar_action("SD_Card")) card->setEnabled(enabled);
+}
+
+void MainWindow::card_watcher_tick() {
+    const QString drive = qs(settings.sd_drive);
+    const CardInfo info = probe_->probe(drive);
+    if (card_is_present(info)) {
+        card_frame_->card_label()->setText(drive + QStringLiteral(": [") + info.label + QStringLiteral("]"));
+        settings.sd_size = info.capacity;
+        card_present = true;
+        // While commands are locked the card must not make the card write available.
+        if (!locked_) set_card_commands_enabled(true);
+        const QString caption = card_frame_caption(info.capacity);
+        if (caption != last_card_caption_) {
+            card_frame_->setTitle(caption);
+            last_card_caption_ = caption;
+        }
+    } else {
+        card_frame_->card_label()->setText(drive + QStringLiteral(": ") + text(340));
+        card_present = false;
+        set_card_commands_enabled(false);
+        const QString no_card = text(347);
+        if (!no_card.isEmpty() && status_label()->text().contains(no_card)) set_status({});
+        last_card_caption_.clear();
+    }
+}
+
+void MainWindow::start_card_watcher() {
+    card_watcher_tick();
+    card_timer_->start();
+}
+
+void MainWindow::stop_card_watcher() { card_timer_->stop(); }
+
+bool MainWindow::card_watcher_running() const { return card_timer_->isActive(); }
+
+// -------------------------------------------------------------- messages ----
+
+void MainWindow::show_operation_error(int error_number, const QString& description, const QString& lead) {
+    dialogs_->show_error(this, orbelle_version,
+                         error_message_text(state_code, error_number, description, text_table_, lead));
+    set_status({});
+}
+
+// ------------------------------------------------------------------ help ----
+
+void MainWindow::open_manual() {
+    const QString path = manual_path(program_folder_, qs(settings.language));
+    if (gui::open_manual(path)) return;
+    // No manual for this language: the path shown is the folder the manual was looked for in.
+    const QString shown = path.isEmpty() ? program_folder_ : path;
+    dialogs_->show_error(this, text(327), manual_error_text(text_table_, shown));
+}
+
+void MainWindow::start_updater(int mode) {
+    if (links_.update_base.isEmpty()) return;
+    const QString command_line =
+        updater_command_line(qs(settings.language), static_cast<quint64>(winId()), links_.update_base, mode);
+    gui::start_updater(program_folder_, command_line);  // failures are ignored
+}
+
+void MainWindow::open_link(const QString& address) {
+    if (address.isEmpty()) return;
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+void MainWindow::show_info() {
+    InfoDialog dialog(orbelle_version, links_, this);
+    dialog.exec();
+}
+
+// --------------------------------------------------------------- closing ----
+
+Answer MainWindow::save_question() {
+    if (!project_changed) return Answer::no;
+    const QString message = settings.project_file.empty()
+                                ? text(272)
+                                : text(273) + qs(settings.project_file) + text(274);
+    const Answer answer = dialogs_->ask_yes_no_cancel(this, text(271), message);
+    if (answer == Answer::yes && has_command_handler(Command::save_project)) run_command(Command::save_project);
+    return answer;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (shutting_down) {
+        event->accept();
+        return;
+    }
+    if (locked_ && started_) {
+        // Closing in the middle of a card or cable write would leave it half done.
+        event->ignore();
+        return;
+    }
+    const Answer answer = save_question();
+    if (answer == Answer::cancel) {
+        event->ignore();
+        return;
+    }
+    if (answer == Answer::yes && has_command_handler(Command::save_project) && project_changed) {
+        // The save did not happen (failed or its dialog was cancelled): keep the project.
+        event->ignore();
+        return;
+    }
+    settings_write();
+    shutting_down = true;
+    stop_card_watcher();
+    if (on_shutdown) on_shutdown();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible()) window->close();
+    event->accept();
+}
+
+}  // namespace orbelle::gui

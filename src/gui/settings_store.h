@@ -1,0 +1,33 @@
+#pragma once
+// soundmodul.ini on disk: every access loads the file afresh and writes it back
+// whole, so keys the program does not know survive. A file that exists but
+// cannot be read is never replaced.
+#include <QString>
+#include <functional>
+
+#include "core/ini/ini_file.h"
+#include "core/settings/settings.h"
+
+namespace orbelle::gui {
+
+class SettingsStore {
+public:
+    SettingsStore() = default;
+    explicit SettingsStore(QString path) : path_(std::move(path)) {}
+
+    const QString& path() const { return path_; }
+
+    // The file as it is now; empty when missing or unreadable.
+    IniFile load() const;
+
+    // All keys settings_write covers; the result says whether the file was written.
+    bool write(const Settings& settings) const;
+
+    // Single-key writes (PORT, BAUDRATE, FUNCTION_n) and other changes.
+    bool update(const std::function<void(IniFile&)>& change) const;
+
+private:
+    QString path_;
+};
+
+}  // namespace orbelle::gui

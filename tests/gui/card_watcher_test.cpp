@@ -1,0 +1,138 @@
+// The one-second card watcher with a scripted card drive.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/shell_frames.h"
+#include "shell_fixture.h"
+
+using namespace orbelle::gui;
+using namespace orbelle::gui::test;
+
+namespace {
+
+CardInfo card(const QString& type, double capacity, const QString& label = QStringLiteral("CARD")) {
+    CardInfo info;
+    info.drive_type_name = type;
+    info.capacity = capacity;
+    info.label = label;
+    return info;
+}
+
+// 1 when the four card commands are enabled, 0 when all are disabled, -1 when mixed.
+int card_commands(MainWindow& window) {
+    const bool states[] = {window.card_frame()->write_button()->isEnabled(),
+                           window.menus().toolbar_action("SD_Card")->isEnabled(),
+                           window.menus().sd_formatieren->isEnabled(),
+                           window.menus().diagnose_karte->isEnabled()};
+    for (bool state : states)
+        if (state != states[0]) return -1;
+    return states[0] ? 1 : 0;
+}
+
+}  // namespace
+
+class CardWatcherTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void inserting_and_removing_the_card() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[SD-CARD]\r\nDRIVE=/media/card\r\n");
+        auto window = folder.start();
+        QVERIFY(window->card_watcher_running());
+        QCOMPARE(card_commands(*window), 0);
+        QCOMPARE(window->card_frame()->card_label()->text(), QStringLiteral("/media/card: keine Karte"));
+
+        folder.probe->info = card("Removable", 4'000'000'000.0);
+        window->card_watcher_tick();
+        QVERIFY(window->card_present);
+        QCOMPARE(card_commands(*window), 1);
+        QCOMPARE(window->card_frame()->card_label()->text(), QStringLiteral("/media/card: [CARD]"));
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (4.0 GB)"));
+        QCOMPARE(window->settings.sd_size, 4e9);
+        QCOMPARE(folder.probe->probed.last(), QStringLiteral("/media/card"));
+
+        // The caption is set only when it changes.
+        window->card_frame()->setTitle(QStringLiteral("elsewhere"));
+        window->card_watcher_tick();
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("elsewhere"));
+
+        folder.probe->info = card("Missing", 0);
+        window->set_status(QStringLiteral("Bitte: Karte fehlt!"));
+        window->card_watcher_tick();
+        QVERIFY(!window->card_present);
+        QCOMPARE(card_commands(*window), 0);
+        QCOMPARE(window->card_frame()->card_label()->text(), QStringLiteral("/media/card: keine Karte"));
+        QVERIFY(window->status_label()->text().isEmpty());
+
+        // Re-inserted: the caption is set again.
+        folder.probe->info = card("Removable", 15'931'539'456.0);
+        window->card_watcher_tick();
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (16.0 GB)"));
+    }
+
+    void other_status_texts_stay_when_the_card_is_missing() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        window->set_status(QStringLiteral("Projekt gespeichert"));
+        window->card_watcher_tick();
+        QCOMPARE(window->status_label()->text(), QStringLiteral("Projekt gespeichert"));
+    }
+
+    void drives_that_are_no_card_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<double>("capacity");
+        QTest::newRow("hard disk") << "Fixed" << 5e11;
+        QTest::newRow("empty reader") << "Removable" << 0.0;
+        QTest::newRow("network") << "Remote" << 1e12;
+        QTest::newRow("unknown") << "Unknown" << 4e9;
+    }
+    void drives_that_are_no_card() {
+        QFETCH(QString, type);
+        QFETCH(double, capacity);
+        ShellFolder folder;
+        auto window = folder.start();
+        folder.probe->info = card(type, capacity);
+        window->card_watcher_tick();
+        QVERIFY(!window->card_present);
+        QCOMPARE(card_commands(*window), 0);
+    }
+
+    void a_card_does_not_unlock_a_running_operation() {
+        ShellFolder folder;
+        auto window = folder.start();
+        folder.probe->info = card("Removable", 2e9);
+        window->ui_lock();
+        window->card_watcher_tick();
+        QVERIFY(window->card_present);
+        QVERIFY(!window->card_frame()->write_button()->isEnabled());
+        window->ui_unlock();
+        window->card_watcher_tick();
+        QCOMPARE(card_commands(*window), 1);
+    }
+
+    void the_timer_probes_every_second() {
+        ShellFolder folder;
+        auto window = folder.start();
+        folder.probe->info = card("Removable", 8e9);
+        QTRY_VERIFY_WITH_TIMEOUT(window->card_present, 3000);
+        window->stop_card_watcher();
+        QVERIFY(!window->card_watcher_running());
+    }
+
+    void storage_probe_takes_plain_folders_for_no_card() {
+        StorageCardProbe probe;
+        QCOMPARE(probe.probe(QString()).drive_type_name, QStringLiteral("Missing"));
+        QCOMPARE(probe.probe(QStringLiteral("/no/such/folder")).drive_type_name, QStringLiteral("Missing"));
+        QTemporaryDir folder;
+        QVERIFY(!card_is_present(probe.probe(folder.path())));
+        QVERIFY(!card_is_present(probe.probe(QStringLiteral("/"))));
+    }
+};
+
+QTEST_MAIN(CardWatcherTest)
+#include "card_watcher_test.moc"

@@ -1,0 +1,398 @@
+// The main window shell: captions from the language files, the language menu,
+// locking, shell keys, closing and the settings file.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "gui/config_panel.h"
+#include "gui/notes_panel.h"
+#include "gui/shell_frames.h"
+#include "gui/widgets/tab_strip.h"
+#include "shell_fixture.h"
+
+using namespace orbelle::gui;
+using namespace orbelle::gui::test;
+
+namespace {
+
+QStringList tab_texts(const QTabBar* bar) {
+    QStringList texts;
+    for (int i = 0; i < bar->count(); ++i) texts << bar->tabText(i);
+    return texts;
+}
+
+QStringList language_entries(MainWindow& window) {
+    QStringList names;
+    for (QAction* action : window.menus().languages) names << action->text();
+    return names;
+}
+
+QAction* language_entry(MainWindow& window, const QString& name) {
+    for (QAction* action : window.menus().languages)
+        if (action->text() == name) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void title_is_program_version() {
+        ShellFolder folder;
+        auto window = folder.start();
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral("V1.60b")));
+        QCOMPARE(window->orbelle_version, window->windowTitle());
+    }
+
+    void captions_come_from_the_language_file() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        MainMenus& menus = window->menus();
+
+        QCOMPARE(menus.datei->title(), QStringLiteral("&Datei"));
+        QCOMPARE(menus.sd_karte->title(), QStringLiteral("&SD-Karte"));
+        QCOMPARE(menus.sprache->title(), QStringLiteral("&Sprache"));
+        QCOMPARE(menus.hilfe->title(), QStringLiteral("&Hilfe"));
+        QCOMPARE(menus.neu->text(), QStringLiteral("&Neues Projekt"));
+        QCOMPARE(menus.oeffnen->text(), QStringLiteral("Projekt ö&ffnen"));
+        QCOMPARE(menus.beenden->text(), QStringLiteral("&Beenden"));
+        QCOMPARE(menus.datenkabel->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(menus.diagnose_kabel->shortcut(), QKeySequence(Qt::Key_F6));
+
+        const QStringList keys = {"Separator_1", "New", "Open", "Save", "Save_as", "Print", "Separator_2",
+                                  "SD_Card", "Datenkabel", "Separator_3", "Sound_Simulation", "PDF"};
+        QStringList toolbar_keys;
+        for (QAction* action : menus.toolbar->actions()) toolbar_keys << action->objectName();
+        QCOMPARE(toolbar_keys, keys);
+        for (QAction* action : menus.toolbar->actions())
+            QCOMPARE(action->isSeparator(), action->objectName().startsWith(QStringLiteral("Separator")));
+        QCOMPARE(menus.toolbar_action("New")->toolTip(), QStringLiteral("Neues Projekt"));  // "&" not shown
+        QCOMPARE(menus.toolbar_action("PDF")->toolTip(), QStringLiteral("Bedienungsanleitung"));
+        QVERIFY(!menus.toolbar_action("Open")->icon().isNull());
+
+        QCOMPARE(tab_texts(window->main_tabs()),
+                 QStringList({"Fahrsound", "Fahrsound 2", "Zusatzsounds", "Zusatzsounds 2", "Zusatzsounds 3",
+                              "Konfiguration", "Notizen"}));
+        const QTabBar* konfig = window->config_panel()->tab_strip();
+        QCOMPARE(konfig->count(), 12);
+        QCOMPARE(konfig->tabText(0), QStringLiteral("Allgemein"));
+        QCOMPARE(konfig->tabText(11), QStringLiteral("TWB-3"));
+        for (int i = 0; i < 12; ++i) QVERIFY(window->config_panel()->page(i) != nullptr);
+
+        QCOMPARE(window->status_frame()->title(), QStringLiteral("Status"));
+        QCOMPARE(window->card_frame()->write_button()->text(), QStringLiteral("Auf SD-Karte schreiben"));
+        QComboBox* ports = window->cable_frame()->port_list();
+        QCOMPARE(ports->count(), 33);
+        QCOMPARE(ports->itemText(0), QStringLiteral("Automatisch"));
+        QCOMPARE(ports->itemText(32), QStringLiteral("32"));
+        QCOMPARE(window->card_frame()->size_list()->count(), 8);
+        QCOMPARE(window->card_frame()->size_list()->currentText(), QStringLiteral("1 GB"));
+
+        for (QMenu* context : {menus.a_seq, menus.s_seq, menus.f_seq}) QVERIFY(!context->isVisible());
+        QCOMPARE(menus.a_seq->actions().size(), 7);
+        QCOMPARE(menus.f_seq->actions().size(), 5);
+    }
+
+    void missing_language_setting_gives_english() {
+        ShellFolder folder;
+        auto window = folder.start();
+        QCOMPARE(QString::fromStdString(window->settings.language), QStringLiteral("English"));
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&File"));
+        QVERIFY(language_entry(*window, "English")->isChecked());
+        QVERIFY(!language_entry(*window, "Deutsch")->isChecked());
+    }
+
+    void switching_language_recaptions_at_once_and_keeps_missing_ids() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        QCOMPARE(window->main_tabs()->tabText(4), QStringLiteral("Zusatzsounds 3"));
+
+        language_entry(*window, "English")->trigger();
+
+        QCOMPARE(QString::fromStdString(window->settings.language), QStringLiteral("English"));
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&File"));
+        QCOMPARE(window->main_tabs()->tabText(0), QStringLiteral("Driving sound"));
+        QCOMPARE(window->main_tabs()->tabText(1), QStringLiteral("Driving sound 2"));
+        QCOMPARE(window->status_frame()->title(), QStringLiteral("State"));
+        QCOMPARE(window->menus().toolbar_action("New")->toolTip(), QStringLiteral("New project"));
+        // The English file has no text 489: the German one stays.
+        QCOMPARE(window->main_tabs()->tabText(4), QStringLiteral("Zusatzsounds 3"));
+        QVERIFY(language_entry(*window, "English")->isChecked());
+        QVERIFY(!language_entry(*window, "Deutsch")->isChecked());
+
+        language_entry(*window, "Deutsch")->trigger();
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&Datei"));
+        QVERIFY(!language_entry(*window, "English")->isChecked());
+    }
+
+    void language_menu_lists_the_language_files() {
+        {
+            ShellFolder folder;
+            auto window = folder.start();
+            QCOMPARE(language_entries(*window), QStringList({"Deutsch", "English"}));
+        }
+        ShellFolder folder;
+        write_language(folder.path(), "Francais", {{0, "Fichier"}, {19, "Son de conduite"}});
+        auto window = folder.start();
+        QCOMPARE(language_entries(*window), QStringList({"Deutsch", "English", "Francais"}));
+
+        language_entry(*window, "Francais")->trigger();
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(window->main_tabs()->tabText(1), QStringLiteral("Son de conduite 2"));
+        // Ids the French file lacks keep the English texts read at start-up.
+        QCOMPARE(window->menus().hilfe->title(), QStringLiteral("&Help"));
+    }
+
+    void toolbar_and_menus_do_nothing_while_locked() {
+        ShellFolder folder;
+        auto window = folder.start();
+        int runs = 0;
+        window->set_command_handler(Command::new_project, [&](int) { ++runs; });
+
+        window->ui_lock();
+        QVERIFY(!window->menus().datei->menuAction()->isEnabled());
+        QVERIFY(!window->main_tabs()->isEnabled());
+        QVERIFY(!window->cable_frame()->cable_button()->isEnabled());
+        window->menus().toolbar_action("New")->trigger();
+        window->menus().neu->trigger();
+        QCOMPARE(runs, 0);
+
+        window->ui_unlock();
+        window->menus().toolbar_action("New")->trigger();
+        QCOMPARE(runs, 1);
+        window->menus().neu->trigger();
+        QCOMPARE(runs, 2);
+    }
+
+    void commands_not_built_yet_say_so() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        window->menus().oeffnen->trigger();
+        QVERIFY(window->status_label()->text().startsWith(QStringLiteral("Projekt öffnen")));
+    }
+
+    void baud_keys_need_alt_b_first() {
+        ShellFolder folder;
+        auto window = folder.start();
+        QPlainTextEdit* notes = window->notes_panel()->notes();
+        window->show_main_page(7);
+        notes->setFocus();
+
+        QTest::keyClick(notes, Qt::Key_5, Qt::AltModifier);
+        QCOMPARE(window->settings.baud, 0);
+        QVERIFY(!read_file(folder.settings_file()).contains("BAUDRATE"));
+
+        QTest::keyClick(notes, Qt::Key_B, Qt::AltModifier);
+        QVERIFY(window->baud_keys_unlocked);
+        QCOMPARE(window->status_label()->text(), QStringLiteral("Baudrate: 0"));
+
+        QTest::keyClick(notes, Qt::Key_6, Qt::AltModifier);
+        QCOMPARE(window->settings.baud, 268800);
+        QCOMPARE(window->status_label()->text(), QStringLiteral("Baudrate: 268800"));
+        QVERIFY(read_file(folder.settings_file()).contains("BAUDRATE=268800"));
+        QVERIFY(notes->toPlainText().isEmpty());
+
+        // Alt+1 .. Alt+9 in the order of the rate table.
+        for (int k = 0; k < 9; ++k) {
+            QTest::keyClick(notes, static_cast<Qt::Key>(Qt::Key_1 + k), Qt::AltModifier);
+            QCOMPARE(window->settings.baud, baud_key_rates[k]);
+        }
+        QCOMPARE(baud_key_rates[4], 230400);
+    }
+
+    void f11_runs_the_quick_card_write() {
+        ShellFolder folder;
+        auto window = folder.start();
+        bool quick_during_write = false;
+        window->set_command_handler(Command::card_write, [&](int) { quick_during_write = window->quick_card_write; });
+        QTest::keyClick(window.get(), Qt::Key_F11);
+        QVERIFY(quick_during_write);
+        QVERIFY(!window->quick_card_write);
+
+        bool opened = false;
+        window->set_command_handler(Command::diagnose_cable, [&](int) { opened = window->diagnose_test_mode; });
+        QTest::keyClick(window.get(), Qt::Key_F12);
+        QVERIFY(opened);
+    }
+
+    void f5_and_f6_are_menu_shortcuts() {
+        ShellFolder folder;
+        auto window = folder.start();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        int sends = 0, diagnoses = 0;
+        window->set_command_handler(Command::send_by_cable, [&](int) { ++sends; });
+        window->set_command_handler(Command::diagnose_cable, [&](int) { ++diagnoses; });
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        QCOMPARE(sends, 1);
+        QCOMPARE(diagnoses, 1);
+        QVERIFY(!window->diagnose_test_mode);  // only F12 arms the test program
+
+        window->ui_lock();
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QCOMPARE(sends, 1);
+        window->ui_unlock();
+    }
+
+    void shell_keys_wait_while_locked() {
+        ShellFolder folder;
+        auto window = folder.start();
+        int writes = 0;
+        window->set_command_handler(Command::card_write, [&](int) { ++writes; });
+        window->ui_lock();
+        QTest::keyClick(window.get(), Qt::Key_F11);
+        QTest::keyClick(window.get(), Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(writes, 0);
+        QVERIFY(!window->baud_keys_unlocked);
+        window->ui_unlock();
+    }
+
+    void cancel_in_the_closing_question_keeps_the_window() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        window->project_changed = true;
+        folder.dialogs->answer = Answer::cancel;
+
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->shutting_down);
+        QVERIFY(window->project_changed);
+        QCOMPARE(folder.dialogs->questions,
+                 QStringList({"Projekt speichern?|Das Projekt wurde geändert. Speichern?"}));
+
+        window->settings.project_file = "/models/truck.zor";
+        folder.dialogs->answer = Answer::no;
+        QVERIFY(window->close());
+        QVERIFY(window->shutting_down);
+        QCOMPARE(folder.dialogs->questions.last(),
+                 QStringLiteral("Projekt speichern?|Änderungen in '/models/truck.zor' speichern?"));
+    }
+
+    void yes_saves_and_a_failed_save_keeps_the_window() {
+        ShellFolder folder;
+        auto window = folder.start();
+        window->project_changed = true;
+        folder.dialogs->answer = Answer::yes;
+        int saves = 0;
+        window->set_command_handler(Command::save_project, [&](int) { ++saves; });  // leaves the project changed
+        QVERIFY(!window->close());
+        QCOMPARE(saves, 1);
+
+        window->set_command_handler(Command::save_project, [&](int) { ++saves; window->project_changed = false; });
+        QVERIFY(window->close());
+        QCOMPARE(saves, 2);
+    }
+
+    void settings_written_at_close_survive_a_restart() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[MINE]\r\nKEEP=yes\r\n");
+        {
+            auto window = folder.start();
+            language_entry(*window, "English")->trigger();
+            QComboBox* ports = window->cable_frame()->port_list();
+            ports->setCurrentIndex(3);
+            emit ports->activated(3);
+            QVERIFY(read_file(folder.settings_file()).contains("PORT=3"));
+            window->menus().updates_automatisch->trigger();  // written at once
+            QVERIFY(read_file(folder.settings_file()).contains("MODE=-1"));
+            window->settings.project_file = "/models/crane.zor";
+            QVERIFY(window->close());
+        }
+        const QByteArray written = read_file(folder.settings_file());
+        QVERIFY(written.contains("KEEP=yes"));
+        QVERIFY(written.contains("LASTFILE=/models/crane.zor"));
+
+        auto window = folder.start();
+        QCOMPARE(QString::fromStdString(window->settings.language), QStringLiteral("English"));
+        QVERIFY(language_entry(*window, "English")->isChecked());
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&File"));
+        QCOMPARE(window->cable_frame()->port_list()->currentIndex(), 3);
+        QVERIFY(!window->menus().updates_automatisch->isChecked());
+        QCOMPARE(QString::fromStdString(window->settings.project_file), QStringLiteral("/models/crane.zor"));
+    }
+
+    void recent_files_show_in_the_menu() {
+        ShellFolder folder;
+        folder.write_settings("[FILES]\r\nRECENT_1=/p/Kran & Bagger.zor\r\nRECENT_2=/p/b.zor\r\n");
+        auto window = folder.start();
+        const auto& recent = window->menus().recent;
+        QVERIFY(recent[0]->isVisible());
+        QCOMPARE(recent[0]->text(), QStringLiteral("1: /p/Kran && Bagger.zor"));
+        QCOMPARE(recent[1]->text(), QStringLiteral("2: /p/b.zor"));
+        for (int n = 2; n < 8; ++n) QVERIFY(!recent[n]->isVisible());
+
+        int opened = 0;
+        window->set_command_handler(Command::open_recent, [&](int n) { opened = n; });
+        recent[1]->trigger();
+        QCOMPARE(opened, 2);
+
+        window->settings.project_file = "/p/new.zor";
+        window->recent_files_update();
+        QCOMPARE(window->menus().recent[0]->text(), QStringLiteral("1: /p/new.zor"));
+        QCOMPARE(window->menus().recent[2]->text(), QStringLiteral("3: /p/b.zor"));
+        QVERIFY(read_file(folder.settings_file()).contains("RECENT_1=/p/new.zor"));
+    }
+
+    void broken_settings_files_still_give_a_window_data() {
+        QTest::addColumn<QByteArray>("contents");
+        QByteArray binary(1 << 20, '\0');
+        for (char& byte : binary) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        QTest::newRow("binary") << binary;
+        QTest::newRow("huge line") << QByteArray("[SETTINGS]\r\nLANGUAGE=") + QByteArray(3 << 20, 'A') + "\r\n";
+        static const char nul_text[] = "[SETTINGS]\r\nLANGUAGE=Deu\0tsch\r\n[RS232]\r\nPORT=999\r\n";
+        QTest::newRow("nul bytes") << QByteArray(nul_text, sizeof(nul_text) - 1);
+        QTest::newRow("no line ends") << QByteArray(2 << 20, '[');
+    }
+    void broken_settings_files_still_give_a_window() {
+        QFETCH(QByteArray, contents);
+        ShellFolder folder;
+        folder.write_settings(contents);
+        auto window = folder.start();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
+        QVERIFY(window->cable_frame()->port_list()->currentIndex() >= 0);
+        QVERIFY(window->close());
+    }
+
+    void broken_language_file_still_gives_a_window() {
+        ShellFolder folder;
+        QByteArray garbage(512 * 1024, '\0');
+        for (char& byte : garbage) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        write_file(folder.file("Deutsch.lang"), garbage + "\r\n19=" + QByteArray(1 << 20, 'x'));
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->main_tabs()->count(), 7);
+        QCOMPARE(window->config_panel()->tab_strip()->count(), 12);
+    }
+
+    void no_language_files_at_all() {
+        ShellFolder folder;
+        QFile::remove(folder.file("Deutsch.lang"));
+        QFile::remove(folder.file("English.lang"));
+        auto window = folder.start();
+        // Nothing to read: the built-in captions stay.
+        QCOMPARE(window->menus().datei->title(), QStringLiteral("&Datei"));
+        QCOMPARE(window->menus().neu->text(), QStringLiteral("&Neues Projekt erstellen"));
+        QCOMPARE(language_entries(*window), QStringList({"Deutsch", "English"}));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
