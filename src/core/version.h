@@ -12,13 +12,23 @@ inline constexpr const char* program_name = "Orbelle";
 
 // "V1.60b": major, '.', minor, patch and suffix run together.
 inline std::string version_text() {
-    return "V" + std::to_string(version_major) + "." + std::to_string(version_minor) +
-           std::to_string(version_patch) + version_suffix;
+    std::string text = "V";
+    text += std::to_string(version_major);
+    text += '.';
+    text += std::to_string(version_minor);
+    text += std::to_string(version_patch);
+    text += version_suffix;
+    return text;
 }
 
 // The window title: "ZOR-TK-4 Orbelle V1.60b".
 inline std::string orbelle_version() {
-    return std::string(module_name) + " " + program_name + " " + version_text();
+    std::string text = module_name;
+    text += ' ';
+    text += program_name;
+    text += ' ';
+    text += version_text();
+    return text;
 }
 
 }  // namespace orbelle

@@ -83,6 +83,15 @@ constexpr ToolbarCommand toolbar_commands[] = {
 
 }  // namespace
 
+// When the program folder is not writable, the user's settings live in the
+// configuration folder; the first start there takes the settings delivered
+// beside the program (the German interface, for one).
+void MainWindow::seed_user_settings() {
+    const QString delivered = program_folder_ + QStringLiteral("/soundmodul.ini");
+    if (store_.path() == delivered || QFileInfo::exists(store_.path()) || !QFileInfo::exists(delivered)) return;
+    QFile::copy(delivered, store_.path());
+}
+
 MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     : QMainWindow(parent), env_(std::move(environment)) {
     init_shell_resources();
@@ -92,6 +101,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     const QString user_config =
         env_.user_config_folder.isEmpty() ? default_user_config_folder() : env_.user_config_folder;
     store_ = SettingsStore(qs(settings_file_path(ss(program_folder_), ss(user_config))));
+    seed_user_settings();
     probe_ = env_.card_probe ? env_.card_probe : std::make_shared<StorageCardProbe>();
     dialogs_ = env_.dialogs ? env_.dialogs : std::make_shared<MessageBoxDialogs>();
 

@@ -153,6 +153,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void seed_user_settings();
     void build_layout();
     void connect_commands();
     void fill_lists();

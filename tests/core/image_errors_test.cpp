@@ -63,8 +63,43 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"drqts_delay_3000", [](Project& p) { p.set_field(487, "3000"); }, 103, 487, "above 2550 ms"},
         ErrorCase{"pump_run_on_256", [](Project& p) { p.set_field(691, "256"); }, 103, 691, "256"},
         ErrorCase{"light_switch_list_7", [](Project& p) { p.set_list(ListControl::lichtschalter_up, 7); }, 103, 726,
-                  "-1"}),
+                  "-1"},
+        // The stage table reports its own steps: a throttle neutral point at the
+        // end of the range leaves no room for the reverse stages.
+        ErrorCase{"stage_reverse_range_empty", [](Project& p) { p.set_field(44, "0"); }, 203, -1, "Division by zero"},
+        ErrorCase{"stage_forward_range_empty", [](Project& p) { p.set_field(44, "255"); }, 202, -1,
+                  "Division by zero"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The stage step fills CV16..CV23, CV44..CV46 and the table from CV1024 on, and
+// hands back the boundaries of unused gears that it resets.
+TEST(ImageStageTable, IsPartOfTheImageAndReportsResets) {
+    Project p = zero_project();
+    p.set_field(10, "5");
+    for (int i = 0; i < 4; ++i) {
+        p.set_field(16 + i, std::to_string(190 + 20 * i));
+        p.set_field(20 + i, std::to_string(70 - 20 * i));
+    }
+    for (int f = 24; f <= 43; ++f) p.set_field(f, f % 2 == 0 ? "100" : "200");
+    const ImageBuildResult result = build_configuration_image(p);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const ConfigurationImage& image = result.image();
+    EXPECT_EQ(image[44], 127);
+    EXPECT_EQ(image[45], 122);
+    EXPECT_EQ(image[46], 132);
+    int filled = 0;
+    for (int s = 1024; s < 1536; ++s) filled += image[static_cast<std::size_t>(s)] != 0;
+    EXPECT_GT(filled, 0);
+    // One gear each way: no boundary between gears is in use.
+    const auto& resets = result.stage_notes().field_resets;
+    EXPECT_EQ(resets.size(), 8u);
+    Project applied = p;
+    apply_stage_resets(applied, result.stage_notes());
+    EXPECT_EQ(applied.field(17), "255");
+    EXPECT_EQ(applied.field(21), "0");
+    // The build itself left the project alone.
+    EXPECT_EQ(p.field(17), "210");
+}
 
 // The last value that fits is stored; one more fails.
 TEST(ImageBuildErrors, LimitsOfTheConversions) {

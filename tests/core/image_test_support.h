@@ -11,10 +11,12 @@ namespace orbelle::testing_support {
 
 // Nothing ticked, every option button and list at its first entry and every
 // number 0, except for the values whose conversion needs more: the channel
-// thresholds (set by the curve editor, never 0) and the maximum speed of
-// driving sound 2 (stored as percent - 60).
+// thresholds (set by the curve editor, never 0), the maximum speed of
+// driving sound 2 (stored as percent - 60) and the throttle neutral point,
+// which the stage table divides the reverse range by.
 inline Project zero_project() {
     Project p;
+    p.set_field(44, "127");
     for (int channel = 2; channel <= prop_channel_count; ++channel) {
         const int cv = prop_threshold_cv(channel);
         p.set_field(cv, "60");

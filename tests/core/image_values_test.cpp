@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{48, "12,0", 48, 180}, FieldCase{48, "3.0", 48, 45},
         FieldCase{94, "200", 94, 200}, FieldCase{96, "1,50", 96, 150}, FieldCase{96, "2.00", 96, 200},
         FieldCase{97, "30", 97, 30}, FieldCase{98, "150", 98, 90}, FieldCase{98, "300", 98, 240},
-        FieldCase{44, "127", 143, 116}, FieldCase{44, "0", 143, 77}, FieldCase{44, "255", 143, 155},
+        FieldCase{44, "127", 143, 116}, FieldCase{44, "1", 143, 77}, FieldCase{44, "254", 143, 155},
         FieldCase{202, "0", 202, 0}, FieldCase{206, "50", 206, 50}, FieldCase{208, "127", 208, 127},
         // master volume: 80 - 72 % of the value
         FieldCase{210, "50", 210, 44}, FieldCase{210, "100", 210, 8}, FieldCase{210, "10", 210, 73},

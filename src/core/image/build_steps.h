@@ -18,6 +18,8 @@ struct ImageBuild {
     // Memory marks of Varnik 1 and 2; gathered with the tables, reordered and
     // packed with the multiswitch types.
     std::array<VarnikMarks, 2> varnik_marks{};
+    // Filled by the stage-table step for the caller.
+    StageTableNotes stage_notes{};
 };
 
 // Field readers: whole-number fields by their leading digits, decimal fields

@@ -75,9 +75,13 @@ ImageBuildResult build_configuration_image(const Project& project) {
     try {
         image_detail::build(b);
     } catch (const image_detail::ImageBuildFailure& failure) {
-        return failure.error;
+        return {failure.error, std::move(b.stage_notes)};
     }
-    return image;
+    return {image, std::move(b.stage_notes)};
+}
+
+void apply_stage_resets(Project& project, const StageTableNotes& notes) {
+    for (const auto& [field, text] : notes.field_resets) project.set_field(field, text);
 }
 
 }  // namespace orbelle

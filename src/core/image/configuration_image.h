@@ -3,8 +3,10 @@
 // value CV n. It is always built anew from the project and never read back.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/model/project.h"
 
@@ -32,10 +34,23 @@ struct ImageBuildError {
     bool operator==(const ImageBuildError&) const = default;
 };
 
+// What the driving-sound stage step tells the caller besides the bytes.
+struct StageTableNotes {
+    // Boundary fields of unused gears reset while the table is computed ("255"
+    // forward, "0" reverse), keyed by field number: the one change a build asks
+    // of the project. Apply them with apply_stage_resets, also after a failure.
+    std::map<int, std::string> field_resets;
+    // Used stages whose steady sound has no file (each deserves a warning).
+    std::vector<int> stages_without_sound;
+    bool operator==(const StageTableNotes&) const = default;
+};
+
 class ImageBuildResult {
 public:
-    ImageBuildResult(const ConfigurationImage& image) : value_(image) {}
-    ImageBuildResult(ImageBuildError error) : value_(std::move(error)) {}
+    ImageBuildResult(const ConfigurationImage& image, StageTableNotes notes = {})
+        : value_(image), notes_(std::move(notes)) {}
+    ImageBuildResult(ImageBuildError error, StageTableNotes notes = {})
+        : value_(std::move(error)), notes_(std::move(notes)) {}
 
     bool ok() const { return std::holds_alternative<ConfigurationImage>(value_); }
     // Only when ok().
@@ -43,12 +58,19 @@ public:
     // Only when !ok().
     const ImageBuildError& error() const { return std::get<ImageBuildError>(value_); }
 
+    const StageTableNotes& stage_notes() const { return notes_; }
+
 private:
     std::variant<ConfigurationImage, ImageBuildError> value_;
+    StageTableNotes notes_;
 };
 
 // Builds the image from the project in the module's fixed order (later steps
 // overwrite bytes of earlier ones). Never changes the project.
 ImageBuildResult build_configuration_image(const Project& project);
+
+// Applies the stage step's boundary resets to the project (the window then
+// shows 255 / 0 in the boxes of unused gears).
+void apply_stage_resets(Project& project, const StageTableNotes& notes);
 
 }  // namespace orbelle

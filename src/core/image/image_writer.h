@@ -31,6 +31,8 @@ public:
     void set_bit(int cv, int bit, bool on);
 
     std::uint8_t at(int cv) const;
+    // The whole image, for steps that fill a block computed elsewhere.
+    ConfigurationImage& image() { return image_; }
 
     [[noreturn]] void fail(int cv, std::string message) const;
 
