@@ -1,37 +1,69 @@
-// orbelle-cli: the program's jobs without windows.
+// orbelle-cli: the program's jobs without windows, for scripts and tests.
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "core/version.h"
 
 namespace {
 
-const char* const usage_text =
-    "Usage: orbelle-cli VERB [ARGUMENTS]\n"
-    "\n"
-    "Verbs:\n"
-    "  --version              print the program version\n"
-    "  --help                 print this help\n";
+using Args = std::vector<std::string>;
+
+struct Verb {
+    const char* name;
+    const char* synopsis;
+    const char* help;
+    std::function<int(const Args&)> run;
+};
+
+const std::vector<Verb>& verbs();
+
+void print_usage(std::ostream& out) {
+    out << "Usage: orbelle-cli VERB [ARGUMENTS]\n\nVerbs:\n";
+    for (const Verb& v : verbs()) {
+        std::string line = std::string("  ") + v.synopsis;
+        if (line.size() < 34) line.resize(34, ' ');
+        else line += "\n" + std::string(34, ' ');
+        out << line << v.help << "\n";
+    }
+}
+
+const std::vector<Verb>& verbs() {
+    static const std::vector<Verb> table = {
+        {"--version", "--version", "print the program version",
+         [](const Args&) {
+             std::cout << orbelle::orbelle_version() << "\n";
+             return 0;
+         }},
+        {"--help", "--help", "print this help",
+         [](const Args&) {
+             print_usage(std::cout);
+             return 0;
+         }},
+        {"dump-image", "dump-image FILE",
+         "print CVnnnn=value for every non-zero byte of a 2560-byte configuration image",
+         [](const Args& a) { return orbelle::cli::dump_image(a); }},
+    };
+    return table;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const Args args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::cerr << usage_text;
+        print_usage(std::cerr);
         return 2;
     }
-    const std::string& verb = args[0];
-    if (verb == "--version" || verb == "version") {
-        std::cout << orbelle::orbelle_version() << "\n";
-        return 0;
-    }
-    if (verb == "--help" || verb == "-h" || verb == "help") {
-        std::cout << usage_text;
-        return 0;
-    }
-    std::cerr << "orbelle-cli: unknown verb '" << verb << "'\n\n" << usage_text;
+    std::string verb = args[0];
+    if (verb == "-h" || verb == "help") verb = "--help";
+    if (verb == "version") verb = "--version";
+    for (const Verb& v : verbs())
+        if (verb == v.name) return v.run(Args(args.begin() + 1, args.end()));
+    std::cerr << "orbelle-cli: unknown verb '" << args[0] << "'\n\n";
+    print_usage(std::cerr);
     return 2;
 }

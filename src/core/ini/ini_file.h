@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orbelle {
@@ -30,6 +31,8 @@ public:
     static IniFile from_bytes(std::string_view cp1252_bytes);
     // Reads a file; nullopt when it is missing, unreadable or larger than max_file_size.
     static std::optional<IniFile> load(const std::string& path);
+    // The same; error receives why the file could not be read.
+    static std::optional<IniFile> load(const std::string& path, std::string* error);
 
     // The value of key in section, cut to max_length characters and at the first
     // NUL; fallback when the section or key does not exist. An existing key with
@@ -39,7 +42,9 @@ public:
     bool has(std::string_view section, std::string_view key) const;
 
     // Sets a value: replaces the first matching key, or appends the key at the end
-    // of the section, or appends the section at the end of the file.
+    // of the section (after its last non-blank line), or appends the section at
+    // the end of the file. The value ends at a NUL, and CR or LF in it become
+    // blanks so it stays on its line. An empty section or key name writes nothing.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
     // Section names in file order (first spelling of each), and keys of a section.
@@ -57,13 +62,26 @@ public:
 
 private:
     struct Line {
-        std::string text;     // the raw line (without its line end)
-        std::string section;  // for section headers: the name; else empty
-        std::string key;      // for key lines: the key as written (trimmed); else empty
-        std::string value;    // for key lines: everything after the first '='
-        enum class Kind { other, section, key } kind = Kind::other;
+        std::string text;                          // the line as it stands, without its line end
+        std::size_t value_start = std::string::npos;  // key lines: index just after the first '='
+        bool is_key() const { return value_start != std::string::npos; }
     };
-    std::vector<Line> lines_;
+    // A section header with the lines up to the next header. The block before
+    // the first header has no header and is never looked up.
+    struct Section {
+        std::string name;    // trimmed, as first written
+        std::string header;  // the header line as written
+        bool has_header = false;
+        std::vector<Line> lines;
+        std::unordered_map<std::string, std::size_t> key_index;  // folded key -> first key line
+    };
+
+    void add_line(std::string_view line);
+    const Section* find_section(std::string_view section) const;
+    const Line* find_key(std::string_view section, std::string_view key) const;
+
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> section_index_;  // folded name -> first section
 };
 
 }  // namespace orbelle

@@ -2,6 +2,7 @@
 // The numbered text table every caption and message comes from, and the
 // language files (<language>.lang beside the program) that fill it.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace orbelle {
 class TextTable {
 public:
     static constexpr int size = 701;  // ids 0 .. 700
+    // apply_file reads at most this much of a file; the delivered files are far smaller.
+    static constexpr std::size_t max_file_size = 4u * 1024u * 1024u;
 
     // Text of id; empty for ids no file has defined and for ids out of range.
     const std::string& operator[](int id) const;

@@ -3,6 +3,7 @@
 // folders, language, card, update mode, serial port and baud rate).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/ini/ini_file.h"
@@ -27,11 +28,30 @@ struct Settings {
 // Reads every key but the remote-control functions, applying defaults as
 // documented for each key. program_folder ends without a separator.
 Settings settings_read(const IniFile& ini, const std::string& program_folder);
+// The same into existing settings: a PORT outside 0..255 keeps the port index
+// the settings already hold; every other key takes its value or its default.
+void settings_read(const IniFile& ini, const std::string& program_folder, Settings& settings);
 
 // Writes LASTFILE, PROJECT, SEQUENCE, SOUND, LANGUAGE, DRIVE, SIZE, MODE,
 // SOUND-PREVIEW and RECENT_1..8, in that order; PORT, BAUDRATE and FUNCTION_n
 // are written only by their own single-key writes.
 void settings_write(IniFile& ini, const Settings& settings);
+
+// The single-key writes: the port list choice, the baud rate chosen with
+// Alt+1..9, and function n (1..3) of the remote-control window.
+void com_port_write(IniFile& ini, std::uint8_t com_port_index);
+void baud_write(IniFile& ini, std::int32_t baud);
+void remote_function_write(IniFile& ini, int n, int function_code);
+
+// File-level helpers. settings_load reads the file at ini_path (defaults when it
+// is missing or unreadable). settings_save and settings_update compose the new
+// contents on top of what the file holds, so other keys survive, and replace it
+// atomically; they return false (and a description in error) when that fails.
+// A missing file is created.
+Settings settings_load(const std::string& ini_path, const std::string& program_folder);
+bool settings_save(const std::string& ini_path, const Settings& settings, std::string* error = nullptr);
+bool settings_update(const std::string& ini_path, const std::function<void(IniFile&)>& change,
+                     std::string* error = nullptr);
 
 // Moves project_file to the top of the recent list. Returns false, changing
 // nothing, when it already is first (then nothing is to be written).

@@ -1,0 +1,13 @@
+#pragma once
+// The verbs of orbelle-cli. Each takes the arguments after the verb and returns
+// the exit code: 0 done, 1 the job failed (message on stderr), 2 wrong usage.
+#include <string>
+#include <vector>
+
+namespace orbelle::cli {
+
+using Args = std::vector<std::string>;
+
+int dump_image(const Args& args);
+
+}  // namespace orbelle::cli

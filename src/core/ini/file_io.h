@@ -1,0 +1,25 @@
+#pragma once
+// Reading files with a size bound and replacing files atomically. The INI
+// engine uses them; so can every other writer of a file the user cares about.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orbelle {
+
+// How read_file_bounded treats a file longer than its limit.
+enum class OverLimit { refuse, truncate };
+
+// The bytes of a regular file. nullopt when it is missing, not a regular file,
+// unreadable, or longer than limit with OverLimit::refuse (with truncate, the
+// first limit bytes). error receives why.
+std::optional<std::string> read_file_bounded(const std::string& path, std::size_t limit, OverLimit over,
+                                             std::string* error = nullptr);
+
+// Replaces path with bytes: a temporary file in the same folder is written,
+// flushed to the disk and renamed over path. The old file keeps its contents on
+// any failure, the temporary file is removed, and error receives why.
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace orbelle
