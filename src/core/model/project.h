@@ -19,6 +19,7 @@
 #include "core/model/flag_options.h"
 #include "core/model/function_slots.h"
 #include "core/model/list_controls.h"
+#include "core/model/multiswitch_types.h"
 #include "core/model/operating_mode.h"
 #include "core/model/option_groups.h"
 #include "core/model/servos.h"
