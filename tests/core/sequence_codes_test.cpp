@@ -91,6 +91,9 @@ TEST_P(SequenceDurationScale, HalfASecondIsListPosition13) {
 TEST_P(SequenceDurationScale, RefusesDurationsNoByteHolds) {
     EXPECT_FALSE(duration_code_of_text(GetParam(), "0 s").has_value());
     EXPECT_FALSE(duration_code_of_text(GetParam(), "1000 s").has_value());
+    EXPECT_FALSE(duration_code_of_text(GetParam(), "").has_value());
+    EXPECT_FALSE(duration_code_of_text(GetParam(), "1 h").has_value());
+    EXPECT_FALSE(duration_code_of_text(GetParam(), "-1 s").has_value());
     EXPECT_FALSE(duration_list_position(GetParam(), 0).has_value());
     EXPECT_FALSE(duration_code_at(GetParam(), -1).has_value());
 }
@@ -117,7 +120,9 @@ TEST_P(SequenceLevelCode, ReadsTheText) { EXPECT_EQ(level_code_of_text(GetParam(
 INSTANTIATE_TEST_SUITE_P(Sequence, SequenceLevelCode,
                          ::testing::Values(LevelCase{"0%", 0}, LevelCase{"36%", 18}, LevelCase{"100%", 50},
                                            LevelCase{"36 %", 18}, LevelCase{"37%", 18}, LevelCase{"39%", 20},
-                                           LevelCase{"101%", std::nullopt}, LevelCase{"200%", std::nullopt}));
+                                           LevelCase{"101%", std::nullopt}, LevelCase{"200%", std::nullopt},
+                                           LevelCase{"", std::nullopt}, LevelCase{"-2%", std::nullopt},
+                                           LevelCase{"36 s", std::nullopt}));
 
 TEST(SequenceLevelList, FiftyOneEntriesInStepsOfTwoPercent) {
     const auto& list = level_list();

@@ -87,6 +87,8 @@ TEST_F(SequenceOutputGrid, TypedTextsAreStoredOrRefused) {
     EXPECT_EQ(output_sequence(p, 1).duration_code(1), 14);
     const Project before = p;
     EXPECT_FALSE(grid.set_cell_text(2, 2, "120%"));
+    EXPECT_FALSE(grid.set_cell_text(2, 2, "half"));
+    EXPECT_FALSE(grid.set_cell_text(2, 1, "soon"));
     EXPECT_FALSE(grid.set_cell_text(2, 1, "30 s"));
     EXPECT_FALSE(grid.set_cell_text(0, 1, "1 s"));
     EXPECT_FALSE(grid.set_cell_text(6, 1, "1 s"));  // beyond the last step

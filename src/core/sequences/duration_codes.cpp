@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "core/sequences/sequence_file_text.h"
 #include "core/sequences/sequence_layout.h"
 #include "core/text/numbers.h"
 
@@ -81,6 +82,7 @@ double duration_text_seconds(std::string_view text) {
 }
 
 std::optional<int> duration_code_of_text(DurationScale scale, std::string_view text) {
+    if (!sequence_file::is_decimal_text(text, {"s", "ms"})) return std::nullopt;
     const std::int64_t code = duration_code(scale, duration_text_seconds(text));
     if (code < min_duration_code || code > max_duration_code) return std::nullopt;
     return static_cast<int>(code);
@@ -110,6 +112,7 @@ std::optional<int> duration_code_at(DurationScale scale, int position) {
 std::string level_text(int code) { return std::to_string(code * 2) + "%"; }
 
 std::optional<int> level_code_of_text(std::string_view text) {
+    if (!sequence_file::is_decimal_text(text, {"%"})) return std::nullopt;
     const double percent = decimal_value(text);
     if (percent < 0 || percent > 100) return std::nullopt;
     return static_cast<int>(round_half_even(percent / 2));

@@ -31,7 +31,8 @@ std::int64_t duration_code(DurationScale scale, double seconds);
 // unit dropped; a text with "ms" counts in milliseconds ("500 ms" = 0.5 s).
 double duration_text_seconds(std::string_view text);
 
-// The code of a duration text, or nullopt when it lies outside 1..255.
+// The code of a duration text ("0,50 s", "10 s", "500 ms", "2"), or nullopt when
+// it is no such text or lies outside 1..255.
 std::optional<int> duration_code_of_text(DurationScale scale, std::string_view text);
 
 // Text of a code with two decimals and " s": "0,50 s", "24,60 s".
@@ -52,7 +53,7 @@ inline constexpr int max_level_code = 50;
 // "0%" .. "100%".
 std::string level_text(int code);
 // The code of a level text ("36%" gives 18; an odd percentage rounds halves to
-// even); nullopt outside 0%..100%.
+// even); nullopt for anything but a number with or without "%", and outside 0%..100%.
 std::optional<int> level_code_of_text(std::string_view text);
 // "0%", "2%", .. "100%": entry i is code i.
 const std::vector<std::string>& level_list();
