@@ -48,7 +48,7 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0) return;
         stack_->setCurrentIndex(index);
-        emit page_shown(index);
+        Q_EMIT page_shown(index);
     });
 }
 

@@ -38,7 +38,7 @@ public:
     QWidget* page(ConfigPage which) const { return pages_.at(static_cast<int>(which)); }
     QWidget* page(int index) const { return pages_.value(index); }
 
-signals:
+Q_SIGNALS:
     void page_shown(int index);
 
 private:

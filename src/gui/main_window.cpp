@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include "core/model/startup_project.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +106,9 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     seed_user_settings();
     probe_ = env_.card_probe ? env_.card_probe : std::make_shared<StorageCardProbe>();
     dialogs_ = env_.dialogs ? env_.dialogs : std::make_shared<MessageBoxDialogs>();
+
+    document_ = new ProjectDocument(startup_project(), this);
+    connect(document_, &ProjectDocument::changed, this, &MainWindow::mark_project_changed);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbelle.svg")));
     menus_.build(this);
@@ -268,7 +273,10 @@ void MainWindow::start_up() {
         run_command(Command::load_last_project);
     } else {
         project_changed = false;
-        if (has_command_handler(Command::new_project)) run_command(Command::new_project);
+        if (has_command_handler(Command::new_project))
+            run_command(Command::new_project);
+        else
+            document_->replace(startup_new_project());
     }
 
     main_tabs_->setCurrentIndex(0);
@@ -283,6 +291,11 @@ void MainWindow::start_up() {
 
     if (env_.automatic_update_check && settings.auto_update && !links_.update_base.isEmpty())
         start_updater(static_cast<int>(UpdateMode::automatic_check));
+}
+
+void MainWindow::mark_project_changed() {
+    if (project_loading) return;
+    project_changed = true;
 }
 
 void MainWindow::fill_lists() {

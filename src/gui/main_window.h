@@ -15,6 +15,7 @@
 #include "core/settings/settings.h"
 #include "gui/caption_bindings.h"
 #include "gui/main_menus.h"
+#include "gui/project_document.h"
 #include "gui/settings_store.h"
 #include "gui/shell_commands.h"
 #include "gui/shell_dialogs.h"
@@ -115,6 +116,10 @@ public:
     bool card_watcher_running() const;
 
     // ---- project ----
+    // The project shown and edited in the window.
+    ProjectDocument& document() { return *document_; }
+    // Marks the project as changed (a user's edit); quiet while loading.
+    void mark_project_changed();
     // Asks whether to save a changed project: No at once when nothing changed;
     // on Yes the save has run before it returns.
     Answer save_question();
@@ -191,6 +196,7 @@ private:
     CardFrame* card_frame_ = nullptr;
     CableFrame* cable_frame_ = nullptr;
     QTimer* card_timer_ = nullptr;
+    ProjectDocument* document_ = nullptr;
     QVector<QPointer<QWidget>> lockables_;
 
     bool locked_ = false;

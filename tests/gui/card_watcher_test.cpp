@@ -37,7 +37,7 @@ int card_commands(MainWindow& window) {
 class CardWatcherTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void inserting_and_removing_the_card() {
         ShellFolder folder;
         folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[SD-CARD]\r\nDRIVE=/media/card\r\n");

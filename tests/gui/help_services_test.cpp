@@ -14,7 +14,7 @@ using namespace orbelle::gui::test;
 class HelpServicesTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void updater_command_line_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");

@@ -46,7 +46,7 @@ QAction* language_entry(MainWindow& window, const QString& name) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void title_is_program_version() {
         ShellFolder folder;
         auto window = folder.start();
@@ -307,7 +307,7 @@ private slots:
             language_entry(*window, "English")->trigger();
             QComboBox* ports = window->cable_frame()->port_list();
             ports->setCurrentIndex(3);
-            emit ports->activated(3);
+            Q_EMIT ports->activated(3);
             QVERIFY(read_file(folder.settings_file()).contains("PORT=3"));
             window->menus().updates_automatisch->trigger();  // written at once
             QVERIFY(read_file(folder.settings_file()).contains("MODE=-1"));
