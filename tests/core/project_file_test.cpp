@@ -164,7 +164,7 @@ TEST_P(ProjectFileModes, ModeBitsOfCv4AndCv472) {
     EXPECT_EQ(load(dir.file("p.zor")).operating_mode, GetParam().mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, ProjectFileModes,
+INSTANTIATE_TEST_SUITE_P(ProjectModes, ProjectFileModes,
                          ::testing::Values(ModeCase{OperatingMode::analog, 0, 0}, ModeCase{OperatingMode::digital, 1, 0},
                                            ModeCase{OperatingMode::mix, 3, 0}, ModeCase{OperatingMode::dmv, 0, 4},
                                            ModeCase{OperatingMode::ruroriruvire, 0, 64}));
@@ -205,7 +205,7 @@ TEST_P(ProjectFileFolders, FoldersCompareWithoutCaseAndSeparatorKind) {
     EXPECT_EQ(same_folder(GetParam().a, GetParam().b), GetParam().same);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ProjectFileFolders,
+INSTANTIATE_TEST_SUITE_P(ProjectPaths, ProjectFileFolders,
                          ::testing::Values(FolderCase{"D:\\Boot\\kick.wav", "d:\\boot\\p.zor", true},
                                            FolderCase{"D:\\Boot\\kick.wav", "D:/Boot/p.zor", true},
                                            FolderCase{"D:\\Boot\\Sub\\kick.wav", "D:\\Boot\\p.zor", false},
