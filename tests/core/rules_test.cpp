@@ -295,6 +295,7 @@ TEST(RuleChannels, DirectServoOnPropThreeTakesTheChannel) {
     EXPECT_EQ(p.ir_servo_sliders[1], 1000);
 
     DerivedState s = derive_state(p);
+    EXPECT_TRUE(s.servo_states[2].page_enabled);  // the infrared link is on
     EXPECT_FALSE(s.servo_states[2].settings_enabled);
     EXPECT_FALSE(box_enabled(s, F::ir_servo1_extended_travel));
     EXPECT_EQ(s.channel_pages[3].note, (ChannelNote{528, true}));
@@ -462,6 +463,7 @@ TEST(RuleServos, ExtendedTravelWidensTheSliders) {
     EXPECT_EQ(s.servo_states[4].position_max, 2300);
     EXPECT_EQ(s.servo_states[0].position_max, 2000);
     EXPECT_FALSE(s.servo_states[4].page_enabled);  // TWB-3 is off
+    EXPECT_FALSE(s.servo_states[3].page_enabled);  // no infrared link
     p.servo_sliders[12] = 2250;
     set_flag_with_rules(p, F::servo3_extended_travel, false);
     EXPECT_EQ(p.servo_sliders[12], 2000);

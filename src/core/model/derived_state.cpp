@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/fields.h"
 #include "core/model/multiswitch_types.h"
 #include "core/model/rules.h"
 
@@ -150,9 +151,9 @@ void servo_rules(const Project& p, DerivedState& s) {
         if (!servo.direct_list) st.page_enabled = twb3_on(p);
         st.direct_controlled = servo.direct_list && p.list(*servo.direct_list) > 0;
         st.settings_enabled = !st.direct_controlled;
-        const bool extended = p.flag(servo.extended_travel);
-        st.position_min = extended ? 700 : 1000;
-        st.position_max = extended ? 2300 : 2000;
+        const SliderRange range = servo_position_range(p.flag(servo.extended_travel));
+        st.position_min = range.min;
+        st.position_max = range.max;
         const bool boxes_enabled = st.page_enabled && st.settings_enabled;
         enable(s, servo.extended_travel, boxes_enabled);
         enable(s, servo.auto_home, boxes_enabled);

@@ -49,7 +49,8 @@ int offered_channel_count(const Project& project);
 bool is_channel_selector(ListControl list);
 
 // Chooses "-" (0) or Prop #channel in one of the channel selectors of
-// `channel_selectors`. A channel the selector does not offer is refused.
+// `channel_selectors`. A channel the selector does not offer is refused, so a
+// reader ticks the TWB-3, S-BUS or KVRT before it sets Prop #5..#10.
 RuleResult set_channel_selector(Project& project, ListControl selector, int channel);
 
 // Multiswitch type 0..13 of decoder 0 (Varnik 1) or 1 (Varnik 2).

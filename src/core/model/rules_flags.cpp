@@ -1,6 +1,7 @@
 // The rules of the check boxes.
 #include <algorithm>
 
+#include "core/model/fields.h"
 #include "core/model/rules.h"
 
 namespace orbelle {
@@ -20,9 +21,10 @@ const ServoInfo* servo_with_extended_travel(Flag f) {
 // range shrinks keeps its value within the new range.
 void keep_positions_in_normal_travel(Project& project, const ServoInfo& servo) {
     int* sliders = servo.sliders == SliderArray::sli_servo ? project.servo_sliders.data() : project.ir_servo_sliders.data();
+    const SliderRange range = servo_position_range(false);
     for (int i = 0; i < servo.positions; ++i) {
         int& value = sliders[servo.first_position_slider + i];
-        value = std::clamp(value, 1000, 2000);
+        value = std::clamp(value, range.min, range.max);
     }
 }
 
