@@ -1,0 +1,108 @@
+// Export and import of one function sequence (".f_seq").
+#include "core/sequences/sequence_file_fields.h"
+#include "core/sequences/sequence_file_text.h"
+#include "core/sequences/sequence_files.h"
+#include "core/sequences/duration_codes.h"
+
+namespace orbelle {
+namespace {
+
+using namespace sequence_file;
+
+constexpr std::size_t first_step_line = 1;
+
+struct FunctionStep {
+    int function;
+    int switch_byte;
+    int duration;
+};
+
+struct FunctionSequenceFile {
+    SequenceFields fields;
+    int mode = 0;
+    std::vector<FunctionStep> steps;
+};
+
+std::optional<std::string> read_step(const std::string& line, std::size_t line_index, FunctionSequenceFile& file) {
+    std::vector<int> n;
+    if (auto why = read_numbers(line, line_index, {"function", "switch", "duration code"}, n)) return why;
+    const std::string prefix = line_prefix(line_index);
+    if (n[0] > 255) return prefix + outside("the function", n[0], 0, 255);
+    if (!allowed_in_function_sequence(n[0]))
+        return prefix + "the function " + std::to_string(n[0]) +
+               " starts a function sequence, which a function-sequence step cannot do.";
+    if (n[1] > 1) return prefix + outside("the switch", n[1], 0, 1);
+    if (n[2] < min_duration_code || n[2] > max_duration_code)
+        return prefix + outside("the duration code", n[2], min_duration_code, max_duration_code);
+    file.steps.push_back({n[0], n[1], n[2]});
+    return std::nullopt;
+}
+
+std::optional<std::string> read_file(std::string_view bytes, FunctionSequenceFile& file) {
+    if (auto why = not_text_reason(bytes)) return why;
+    const std::vector<std::string> lines = split_lines(bytes);
+    if (lines.empty()) return "The file is empty.";
+    std::vector<int> n;
+    if (auto why = read_numbers(lines[0], 0, {"number of steps", "loop start", "loop end", "mode"}, n)) return why;
+    file.fields = {n[0], n[1], n[2]};
+    file.mode = n[3];
+    if (auto why = check_fields(file.fields)) return why;
+    if (file.mode >= function_sequence_mode_count)
+        return line_prefix(0) + outside("the mode", file.mode, 0, function_sequence_mode_count - 1);
+    const std::size_t steps = lines.size() - first_step_line;
+    if (steps != static_cast<std::size_t>(file.fields.steps))
+        return "The file holds " + std::to_string(steps) + " step lines, but line 1 gives " +
+               std::to_string(file.fields.steps) + " steps.";
+    for (std::size_t i = first_step_line; i < lines.size(); ++i)
+        if (auto why = read_step(lines[i], i, file)) return why;
+    return std::nullopt;
+}
+
+void store(const FunctionSequenceFile& file, FunctionSequenceBlock block) {
+    block.set_mode_byte(file.mode);
+    SequenceFields fields = file.fields;
+    if (!plays_loop(block.mode())) fields.loop_end = fields.steps;
+    block.set_fields(fields);
+    for (int s = 1; s <= fields.steps; ++s) {
+        const FunctionStep& step = file.steps[static_cast<std::size_t>(s - 1)];
+        block.set_function_code(s, step.function);
+        block.set_switched_on(s, step.switch_byte != 0);
+        block.set_duration_code(s, step.duration);
+    }
+}
+
+}  // namespace
+
+std::string function_sequence_file_bytes(FunctionSequenceView block) {
+    SequenceFields f = normalised(block.fields());
+    if (!plays_loop(block.mode())) f.loop_end = f.steps;
+    std::string text = tabbed({std::to_string(f.steps), std::to_string(f.loop_start), std::to_string(f.loop_end),
+                               std::to_string(static_cast<int>(block.mode()))}) +
+                       first_line_end;
+    for (int s = 1; s <= f.steps; ++s)
+        text += tabbed({std::to_string(block.function_code(s)), std::to_string(block.switch_byte(s)),
+                        std::to_string(block.duration_code(s))}) +
+                line_end;
+    return text;
+}
+
+SequenceFileResult apply_function_sequence_file(std::string_view bytes, FunctionSequenceBlock block) {
+    FunctionSequenceFile file;
+    if (auto why = read_file(bytes, file)) return SequenceFileResult::failure(*why);
+    store(file, block);
+    return SequenceFileResult::success();
+}
+
+SequenceFileResult export_function_sequence(const std::string& path, FunctionSequenceView block) {
+    if (auto why = write(path, function_sequence_file_bytes(block))) return SequenceFileResult::failure(*why);
+    return SequenceFileResult::success();
+}
+
+SequenceFileResult import_function_sequence(const std::string& path, FunctionSequenceBlock block) {
+    std::string error;
+    const auto bytes = read(path, error);
+    if (!bytes) return SequenceFileResult::failure(error);
+    return apply_function_sequence_file(*bytes, block);
+}
+
+}  // namespace orbelle

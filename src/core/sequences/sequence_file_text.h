@@ -1,0 +1,53 @@
+#pragma once
+// Reading and writing the small tab-separated sequence files ("a_seq", "f_seq",
+// "s_seq"): Windows-1252 text, each field followed by a tab, the first line
+// ended by CR LF and the others by CR alone. Readers accept any of CR LF, CR
+// and LF and treat the contents as untrusted.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelle::sequence_file {
+
+// Sequence files are a few kilobytes; anything far larger is no sequence file.
+inline constexpr std::size_t max_file_size = 256 * 1024;
+
+inline constexpr char first_line_end[] = "\r\n";
+inline constexpr char line_end[] = "\r";
+
+// Fields each followed by a tab.
+std::string tabbed(const std::vector<std::string>& fields);
+
+// Why the bytes are no text file (empty, or control characters other than tab,
+// CR and LF), or nullopt.
+std::optional<std::string> not_text_reason(std::string_view bytes);
+
+// Lines split at CR LF, CR or LF; empty lines at the end are dropped.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Fields split at tabs; the empty field after the tab that ends the last field
+// is dropped, so "1\t2\t" and "1\t2" both give two fields.
+std::vector<std::string> split_fields(std::string_view line);
+
+// A whole number of at most six digits, blanks around it allowed; nullopt for
+// anything else ("", "-1", "1,5", "12a").
+std::optional<int> whole_number(std::string_view text);
+
+// A decimal number ("0,5", "10.00", "36") followed, after optional blanks, by
+// one of the units or by none; blanks around it allowed.
+bool is_decimal_text(std::string_view text, const std::vector<std::string_view>& units);
+
+// Reads a file with the size bound; nullopt and error set when it cannot be read.
+std::optional<std::string> read(const std::string& path, std::string& error);
+
+// Replaces the file atomically; the message on failure, or nullopt.
+std::optional<std::string> write(const std::string& path, std::string_view bytes);
+
+// A field of the file (Windows-1252) quoted for a message, shortened when long.
+std::string quoted(std::string_view field);
+
+// "Line 3: " for messages.
+std::string line_prefix(std::size_t line_index);
+
+}  // namespace orbelle::sequence_file
