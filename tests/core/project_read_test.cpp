@@ -6,6 +6,7 @@
 
 #include "core/project/project_values.h"
 #include "core/project/sequence_blocks.h"
+#include "core/sequences/startup_images.h"
 #include "project_test_support.h"
 #include "temp_dir.h"
 
@@ -148,7 +149,7 @@ TEST(ProjectRead, MissingOutputSequenceSectionGivesTheStartUpBlock) {
     current.output_sequence_image.fill(77);
     const Project p = read_ok(current_file("[A_SEQ 01]\nSTEPS=5\nAUSGANG=1;1;\nDAUER=3;\nS01_A=50;25;\n"), current);
     Project fresh;
-    fill_startup_sequences(fresh);
+    fill_startup_sequence_images(fresh);
     const auto block = [](const Project& x, int q) {
         const auto begin = x.output_sequence_image.begin() + static_cast<std::ptrdiff_t>(output_sequence_block_offset(q));
         return std::vector<std::uint8_t>(begin, begin + output_sequence_block_size);

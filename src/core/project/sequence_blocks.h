@@ -1,21 +1,17 @@
 #pragma once
 // Byte positions in the output-sequence and function-sequence images as the
-// project file reads and writes them, and the contents both images have at
-// start-up.
+// project file reads and writes them.
 #include <cstddef>
 
 #include "core/model/project.h"
+#include "core/sequences/sequence_layout.h"
 
 namespace orbelle {
 
-inline constexpr int sequence_count = 8;
-inline constexpr int sequence_step_count = 36;
-
-inline constexpr int output_sequence_block_size = 854;
+inline constexpr int sequence_step_count = max_sequence_steps;
 inline constexpr int output_sequence_takes_part = 4;   // 22 bytes, one per output
 inline constexpr int output_sequence_levels = 26;      // 22 x 36 bytes
 inline constexpr int output_sequence_durations = 818;  // 36 bytes
-inline constexpr int function_sequence_block_size = 112;
 
 constexpr std::size_t output_sequence_block_offset(int q) {
     return static_cast<std::size_t>(output_sequence_block_size * (q - 1));
@@ -27,9 +23,5 @@ constexpr std::size_t function_sequence_block_offset(int q) {
 constexpr int output_sequence_level_offset(int o, int s) { return output_sequence_levels + 36 * (o - 1) + (s - 1); }
 // Within a block: function, switch and duration bytes of step s (1..36).
 constexpr int function_sequence_step_offset(int s) { return 4 + 3 * (s - 1); }
-
-// Every block: 10 steps, loop 1 to 10, no immediate stop or mode 0, no output
-// taking part, levels, functions and switches 0, duration codes 1.
-void fill_startup_sequences(Project& project);
 
 }  // namespace orbelle

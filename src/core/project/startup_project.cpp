@@ -3,7 +3,7 @@
 #include "core/ini/ini_file.h"
 #include "core/model/new_project.h"
 #include "core/project/project_reader.h"
-#include "core/project/sequence_blocks.h"
+#include "core/sequences/startup_images.h"
 #include "core/version.h"
 
 namespace orbelle {
@@ -24,7 +24,7 @@ void centre_sliders(Project& p) {
 
 Project startup_project(char decimal_separator) {
     Project p;
-    fill_startup_sequences(p);
+    fill_startup_sequence_images(p);
     centre_sliders(p);
     IniFile version_only;
     version_only.set("SOUNDMODUL", "VERSION", orbelle_version());
