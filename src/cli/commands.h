@@ -9,5 +9,8 @@ namespace orbelle::cli {
 using Args = std::vector<std::string>;
 
 int dump_image(const Args& args);
+int new_project_file(const Args& args);
+int resave_project(const Args& args);
+int project_images(const Args& args);
 
 }  // namespace orbelle::cli

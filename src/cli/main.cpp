@@ -46,6 +46,13 @@ const std::vector<Verb>& verbs() {
         {"dump-image", "dump-image FILE",
          "print CVnnnn=value for every non-zero byte of a 2560-byte configuration image",
          [](const Args& a) { return orbelle::cli::dump_image(a); }},
+        {"new", "new OUT.zor", "write a new project to OUT.zor",
+         [](const Args& a) { return orbelle::cli::new_project_file(a); }},
+        {"resave", "resave IN.zor OUT.zor", "load IN.zor as the program does and save it as OUT.zor",
+         [](const Args& a) { return orbelle::cli::resave_project(a); }},
+        {"image", "image PROJECT.zor|--new OUT_DIR",
+         "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
+         [](const Args& a) { return orbelle::cli::project_images(a); }},
     };
     return table;
 }

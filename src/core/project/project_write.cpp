@@ -1,0 +1,236 @@
+// Saving a project: the write probe, the offer to copy sound files into the
+// project folder, and the one atomic replacement of the target file.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "core/project/project_writer.h"
+#include "core/text/paths.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace orbelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int title_not_writable = 275;
+constexpr int text_folder_prefix = 276;
+constexpr int text_not_writable = 277;
+constexpr int text_not_writable_hint = 278;
+constexpr int title_copy_sounds = 306;
+constexpr int title_replace_file = 307;
+constexpr int text_file_prefix = 292;
+constexpr int text_copy_sounds = 308;
+constexpr int text_copy_into = 309;
+constexpr int text_copy_question_end = 310;
+constexpr int text_already_there = 311;
+constexpr int text_replace_with = 312;
+constexpr int text_replace_question_end = 313;
+constexpr int text_saving = 505;
+constexpr int text_permission_1 = 449;
+
+const std::string line_break = "\r\n";
+
+fs::path file_system_path(const std::string& stored) { return fs::path(native_path(stored)); }
+
+std::string probe_folder(const std::string& folder) { return folder.empty() ? std::string(".") : native_path(folder); }
+
+// Copies through a temporary file beside the target, so an interrupted copy
+// never leaves half a sound where a good one was.
+std::error_code copy_sound(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return {};
+    std::random_device random;
+    std::string name = ".";
+    name += to.filename().string();
+    name += ".copy";
+    name += std::to_string(random());
+    const fs::path temp = to.parent_path() / name;
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
+    return ec;
+}
+
+class Writer {
+public:
+    Writer(Project& project, ProjectFileState& state, const std::string& target, bool backup, Interaction& ui,
+           const ProjectWriteSettings& settings)
+        : p_(project), state_(state), target_(target), folder_(folder_part(target)), backup_(backup), ui_(ui),
+          settings_(settings) {}
+
+    ProjectWriteResult run() {
+        if (!folder_accepts_writes(folder_)) {
+            ui_.show(folder_not_writable_message(folder_, settings_.text));
+            result_.outcome = WriteOutcome::folder_not_writable;
+            return result_;
+        }
+        if (!backup_) ui_.status(text(text_saving));
+        set_state(write_state::scanning_sound_folders);
+        const std::vector<int> marked = slots_outside_folder();
+        set_state(write_state::copy_question);
+        if (!backup_ && !marked.empty() && !offer_copy(marked)) return result_;
+
+        set_state(write_state::preparing);
+        set_state(write_state::prepared);
+        const IniFile file = compose_project_file(p_, target_, backup_, settings_.decimal_separator,
+                                                  [this](int code) { set_state(code); });
+        set_state(write_state::replacing);
+        std::string error;
+        if (!file.save(native_path(target_), &error))
+            return fail(error_number_for_description(error), error);
+
+        if (!backup_) {
+            set_state(write_state::closing);
+            state_.project_file = target_;
+            state_.projektordner = folder_;
+            state_.project_changed = false;
+            ui_.status("");
+        }
+        result_.outcome = WriteOutcome::written;
+        return result_;
+    }
+
+private:
+    const std::string& text(int id) const { return settings_.text(id); }
+
+    void set_state(int code) {
+        result_.state_code = code;
+        ui_.state(code);
+    }
+
+    std::vector<int> slots_outside_folder() const {
+        std::vector<int> marked;
+        for (int slot = 1; slot <= sound_slot_count; ++slot) {
+            const std::string& file = p_.sound(slot).file;
+            if (!file.empty() && !same_folder(file, target_)) marked.push_back(slot);
+        }
+        return marked;
+    }
+
+    // False when a copy failed (the error has been shown).
+    bool offer_copy(const std::vector<int>& marked) {
+        const Question question{text(title_copy_sounds),
+                                text(text_copy_sounds) + line_break + line_break + text(text_copy_into) + folder_ +
+                                    text(text_copy_question_end),
+                                AskButtons::yes_no, MessageIcon::question};
+        if (ui_.ask(question) != Answer::yes) return true;
+        for (int slot : marked) {
+            std::string& file = p_.sound(slot).file;
+            const std::string copy = folder_ + file_part(file);
+            std::error_code ec;
+            if (fs::exists(file_system_path(copy), ec)) {
+                const Question replace{text(title_replace_file),
+                                       text(text_file_prefix) + copy + text(text_already_there) + line_break +
+                                           line_break + text(text_replace_with) + file +
+                                           text(text_replace_question_end),
+                                       AskButtons::yes_no, MessageIcon::question};
+                if (ui_.ask(replace) != Answer::yes) continue;
+            }
+            ec = copy_sound(file_system_path(file), file_system_path(copy));
+            if (ec) {
+                // The slots copied so far point at their copies: that change is not saved yet.
+                if (result_.sounds_copied > 0) state_.project_changed = true;
+                fail(error_number_for(ec.value()), "\"" + file + "\" -> \"" + copy + "\": " + ec.message());
+                return false;
+            }
+            file = copy;
+            ++result_.sounds_copied;
+        }
+        state_.projektordner = folder_;
+        return true;
+    }
+
+    ProjectWriteResult fail(int error_number, const std::string& description) {
+        const OperationError error{result_.state_code, error_number, description};
+        ui_.show(Message{"", operation_error_text(error, text(text_permission_1), text(text_permission_1 + 1),
+                                                  text(text_permission_1 + 2)),
+                         MessageIcon::error});
+        ui_.status("");
+        result_.outcome = WriteOutcome::failed;
+        result_.error = error;
+        return result_;
+    }
+
+    Project& p_;
+    ProjectFileState& state_;
+    const std::string target_;
+    const std::string folder_;
+    const bool backup_;
+    Interaction& ui_;
+    const ProjectWriteSettings& settings_;
+    ProjectWriteResult result_;
+};
+
+#ifndef _WIN32
+// The folder carries no write permission at all: the counterpart of the
+// "read-only" attribute, which stops even a user who could write anyway.
+bool marked_read_only(const std::string& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return true;
+    return S_ISDIR(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
+// A new file of a name nobody uses, created and removed again.
+bool can_create_file(const std::string& folder) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string probe = folder + "/.orbelle-write-test-" + std::to_string(random()) + ".tst";
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        const bool closed = ::close(fd) == 0;
+        const bool removed = ::unlink(probe.c_str()) == 0;
+        return closed && removed;
+    }
+    return false;
+}
+#else
+bool marked_read_only(const std::string& folder) {
+    std::error_code ec;
+    const auto perms = fs::status(folder, ec).permissions();
+    return ec || (perms & fs::perms::owner_write) == fs::perms::none;
+}
+bool can_create_file(const std::string& folder) {
+    std::random_device random;
+    const fs::path probe = fs::path(folder) / ("orbelle-write-test-" + std::to_string(random()) + ".tst");
+    std::error_code ec;
+    if (fs::exists(probe, ec)) return false;
+    { std::ofstream out(probe); if (!out) return false; }
+    return fs::remove(probe, ec);
+}
+#endif
+
+}  // namespace
+
+bool folder_accepts_writes(const std::string& folder) {
+    const std::string native = probe_folder(folder);
+    return !marked_read_only(native) && can_create_file(native);
+}
+
+Message folder_not_writable_message(const std::string& folder, const TextLookup& text) {
+    return Message{text(title_not_writable),
+                   text(text_folder_prefix) + folder + text(text_not_writable) + line_break + line_break +
+                       text(text_not_writable_hint),
+                   MessageIcon::exclamation};
+}
+
+ProjectWriteResult project_write(Project& project, ProjectFileState& state, const std::string& target, bool backup,
+                                 Interaction& ui, const ProjectWriteSettings& settings) {
+    return Writer(project, state, target, backup, ui, settings).run();
+}
+
+}  // namespace orbelle
