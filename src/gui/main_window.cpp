@@ -1,6 +1,6 @@
 #include "gui/main_window.h"
 
-#include "core/model/startup_project.h"
+#include "core/project/startup_project.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/image/configuration_image.h"
-#include "core/model/startup_project.h"
+#include "core/project/startup_project.h"
 
 namespace orbelle {
 namespace {
