@@ -33,17 +33,22 @@ TEST(CliProject, HelpNamesTheProjectVerbs) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 
-TEST(CliProject, NewThenResaveGivesTheSameBytes) {
+// With either decimal separator a new project reads back to the same bytes.
+class CliNewThenResave : public ::testing::TestWithParam<char> {};
+TEST_P(CliNewThenResave, GivesTheSameBytes) {
     TempDir dir;
-    const CliResult made = run_cli("new --decimal-separator=, " + quoted(dir.file("a.zor")));
+    const std::string sep = std::string("--decimal-separator=") + GetParam() + " ";
+    const CliResult made = run_cli("new " + sep + quoted(dir.file("a.zor")));
     ASSERT_EQ(made.exit_code, 0) << made.out;
-    const CliResult again = run_cli("resave --decimal-separator=, " + quoted(dir.file("a.zor")) + " " + quoted(dir.file("b.zor")));
+    const CliResult again = run_cli("resave " + sep + quoted(dir.file("a.zor")) + " " + quoted(dir.file("b.zor")));
     ASSERT_EQ(again.exit_code, 0) << again.out;
     const std::string a = TempDir::read(dir.file("a.zor"));
     EXPECT_EQ(a, TempDir::read(dir.file("b.zor")));
     EXPECT_EQ(a.rfind("[SOUNDMODUL]\r\nVERSION=ZOR-TK-4 Orbelle V1.60b\r\n", 0), 0u);
-    EXPECT_NE(a.find("CV212=05,0\r\n"), std::string::npos);
+    EXPECT_NE(a.find(std::string("CV212=05") + GetParam() + "0\r\n"), std::string::npos);
 }
+INSTANTIATE_TEST_SUITE_P(CliProject, CliNewThenResave, ::testing::Values(',', '.'),
+                         [](const auto& info) { return info.param == ',' ? std::string("comma") : std::string("point"); });
 
 TEST(CliProject, DecimalSeparatorFollowsTheLocaleUnlessGiven) {
     TempDir dir;

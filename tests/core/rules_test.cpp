@@ -169,7 +169,9 @@ TEST_P(RuleSwitchInputs, FollowTheModeAndMotors) {
         EXPECT_EQ(row.visible, expected != nullptr) << i;
         EXPECT_EQ(s.slots[static_cast<std::size_t>(i)].visible, row.visible) << i;
         EXPECT_EQ(s.memory_boxes[static_cast<std::size_t>(i)].visible, row.visible) << i;
-        if (expected) EXPECT_EQ(switch_input_label(row, text), expected);
+        if (expected) {
+            EXPECT_EQ(switch_input_label(row, text), expected);
+        }
     }
 }
 

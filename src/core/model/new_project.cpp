@@ -1,5 +1,7 @@
 #include "core/model/new_project.h"
 
+#include "core/text/numbers.h"
+
 #include <array>
 #include <utility>
 
@@ -78,7 +80,7 @@ std::string new_project_sound_name(int slot) {
 }
 
 // The order is the window's: each rule sees the values set before it.
-RuleResult new_project(Project& p) {
+RuleResult new_project(Project& p, char decimal_separator) {
     // No output sequence is shown while the project is reset, so the sequence
     // images stay as they are.
     const RuleContext context{.shown_output_sequence = 0};
@@ -115,7 +117,9 @@ RuleResult new_project(Project& p) {
     result |= set_flag_with_rules(p, F::brake_light_afterglow, false, context);
     p.set_field(201, "5");
     p.set_field(210, "100");
-    set_fields(p, 212, {"05,0", "05,5"});
+    // The battery fields show their volts with the user's decimal separator.
+    p.set_field(212, format_number(5.0, "00.0", decimal_separator));
+    p.set_field(213, format_number(5.5, "00.0", decimal_separator));
 
     clear_function_slots(p, switch_input_first_slot, switch_input_count);
     clear_function_slots(p, varnik1_first_slot, 2 * varnik_slot_count);

@@ -14,8 +14,9 @@ namespace orbelle {
 
 // Turns `project` into a new project in place. The question whether to save the
 // old one comes first and is the window's; so are the file name, title and
-// change marks. The result tells the window what to renew.
-RuleResult new_project(Project& project);
+// change marks. The result tells the window what to renew. Decimal fields are
+// written with decimal_separator, as the user's regional settings show them.
+RuleResult new_project(Project& project, char decimal_separator = ',');
 
 // Description a new project gives sound slot 1..163 (empty for most).
 std::string new_project_sound_name(int slot);

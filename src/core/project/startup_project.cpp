@@ -41,7 +41,7 @@ Project startup_project(char decimal_separator) {
 
 Project startup_new_project(char decimal_separator) {
     Project p = startup_project(decimal_separator);
-    new_project(p);
+    new_project(p, decimal_separator);
     return p;
 }
 
