@@ -10,10 +10,6 @@
 namespace orbelle::test {
 namespace {
 
-std::string fixture(const std::string& name) {
-    return std::string(ORBELLE_SOURCE_DIR) + "/tests/core/fixtures/projects/" + name;
-}
-
 // Runs with a locale for the decimal separator; restores the environment.
 CliResult run_cli_in_locale(const char* locale, const std::string& arguments) {
     const char* old = std::getenv("LC_ALL");
