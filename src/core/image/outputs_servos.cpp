@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/image/build_steps.h"
+#include "core/sequences/servo_sequence.h"
 #include "core/text/numbers.h"
 
 namespace orbelle::image_detail {
@@ -60,13 +61,12 @@ void write_servo_sequences(ImageBuild& b) {
         const ServoSequence& sequence = b.project.servo_sequences[q];
         for (int s = 0; s < servo_sequence_steps; ++s) {
             const std::size_t step = static_cast<std::size_t>(s);
-            const std::int64_t us = round_half_even(decimal_value(sequence.positions[step]) * 1000);
-            b.out.put_word(info.position_cv + 2 * s, module_units(static_cast<double>(us)));
-            const double seconds = decimal_value(sequence.times[step]);
-            if (round_half_even(seconds * 10) > 255)
+            b.out.put_word(info.position_cv + 2 * s, servo_position_code(sequence.positions[step]));
+            const std::int64_t time = servo_time_code(sequence.times[step]);
+            if (time > max_servo_time_code)
                 b.out.fail(info.time_cv + s, std::string(info.name) + ", step " + std::to_string(s + 1) + ": the time " +
                                                  sequence.times[step] + " is above 25,5 s.");
-            b.out.put_rounded(info.time_cv + s, seconds * 10);
+            b.out.put_byte(info.time_cv + s, time);
         }
     }
     for (const ServoSequenceInfo& info : servo_sequences) put_field(b, info.steps_cv);
