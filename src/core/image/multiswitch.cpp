@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/image/build_steps.h"
+#include "core/model/function_codes.h"
 
 namespace orbelle::image_detail {
 
@@ -71,11 +72,6 @@ void write_type(ImageBuild& b, const VarnikDecoder& decoder, VarnikMarks& marks)
     if (info.code) b.out.put_byte(decoder.code_cv, *info.code);
 }
 
-// DRQTS marks every counted position except for these codes.
-bool drqts_marked(int code) {
-    return !(code == 0 || code == 1 || code == 2 || code == 50 || code == 69 || code == 70 || code == 73);
-}
-
 }  // namespace
 
 void write_multiswitch_types(ImageBuild& b) {
@@ -87,9 +83,9 @@ void write_drqts_marks(ImageBuild& b) {
     VarnikMarks& marks = b.varnik_marks[0];  // DRQTS shares the Prop #3 marks with Varnik 1
     for (int i = 0; i < drqts_count; ++i) {
         const auto& slots = b.project.functions;
-        marks[static_cast<std::size_t>(2 * i)] = drqts_marked(slots[static_cast<std::size_t>(drqts_a_first_slot + i)].code);
+        marks[static_cast<std::size_t>(2 * i)] = gets_drqts_memory_mark(slots[static_cast<std::size_t>(drqts_a_first_slot + i)].code);
         marks[static_cast<std::size_t>(2 * i + 1)] =
-            drqts_marked(slots[static_cast<std::size_t>(drqts_d_first_slot + i)].code);
+            gets_drqts_memory_mark(slots[static_cast<std::size_t>(drqts_d_first_slot + i)].code);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/model/function_slots.h"
 
+#include "core/model/function_codes.h"
+
 namespace orbelle {
 
 std::optional<MemoryBox> memory_box(int slot) {
@@ -12,8 +14,7 @@ std::optional<MemoryBox> memory_box(int slot) {
     return std::nullopt;
 }
 
-bool memory_not_offered(int code) {
-    return code == 45 || code == 46 || code == 69 || code == 70 || (code >= 73 && code <= 78);
-}
+// A function that acts once per trigger has nothing to remember.
+bool memory_not_offered(int code) { return acts_once_per_trigger(code); }
 
 }  // namespace orbelle
