@@ -190,4 +190,23 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
 
 #endif
 
+std::error_code copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return {};
+    std::random_device random;
+    std::string name = ".";
+    name += to.filename().string();
+    name += ".copy";
+    name += std::to_string(random());
+    const fs::path temp = to.parent_path() / name;
+    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temp, to, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+    }
+    return ec;
+}
+
 }  // namespace orbelle

@@ -2,8 +2,10 @@
 // Reading files with a size bound and replacing files atomically. The INI
 // engine uses them; so can every other writer of a file the user cares about.
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <string_view>
 
 namespace orbelle {
@@ -21,5 +23,10 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
 // flushed to the disk and renamed over path. The old file keeps its contents on
 // any failure, the temporary file is removed, and error receives why.
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Copies from over to through a temporary file beside the target, so an
+// interrupted copy never leaves half a file where a good one was. Copying a
+// file onto itself does nothing.
+std::error_code copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace orbelle

@@ -32,23 +32,6 @@ std::array<std::string, sound_slot_count> read_sound_table(const fs::path& file)
     return lines;
 }
 
-std::error_code copy_replacing(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    std::random_device random;
-    std::string name = ".";
-    name += to.filename().string();
-    name += ".copy";
-    name += std::to_string(random());
-    const fs::path temp = to.parent_path() / name;
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-    }
-    return ec;
-}
-
 class Backup {
 public:
     Backup(const Project& project, const ProjectFileState& state, const std::string& card_folder, bool quick,
@@ -69,7 +52,7 @@ public:
         for (int slot = 1; slot <= sound_slot_count; ++slot) {
             const SoundSlot& s = project_.sound(slot);
             if (!s.has_file() || sound_table_line(s) == old_lines[static_cast<std::size_t>(slot - 1)]) continue;
-            ec = copy_replacing(native_path(s.file), folder_ / file_part(s.file));
+            ec = copy_file_atomically(native_path(s.file), folder_ / file_part(s.file));
             if (ec) return fail(ec, "\"" + s.file + "\": " + ec.message());
             ++result_.sounds_copied;
         }

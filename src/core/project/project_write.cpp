@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/ini/file_io.h"
 #include "core/project/project_writer.h"
 #include "core/text/paths.h"
 
@@ -42,26 +43,6 @@ const std::string line_break = "\r\n";
 fs::path file_system_path(const std::string& stored) { return fs::path(native_path(stored)); }
 
 std::string probe_folder(const std::string& folder) { return folder.empty() ? std::string(".") : native_path(folder); }
-
-// Copies through a temporary file beside the target, so an interrupted copy
-// never leaves half a sound where a good one was.
-std::error_code copy_sound(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    if (fs::exists(to, ec) && fs::equivalent(from, to, ec)) return {};
-    std::random_device random;
-    std::string name = ".";
-    name += to.filename().string();
-    name += ".copy";
-    name += std::to_string(random());
-    const fs::path temp = to.parent_path() / name;
-    fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-    }
-    return ec;
-}
 
 class Writer {
 public:
@@ -138,7 +119,7 @@ private:
                                        AskButtons::yes_no, MessageIcon::question};
                 if (ui_.ask(replace) != Answer::yes) continue;
             }
-            ec = copy_sound(file_system_path(file), file_system_path(copy));
+            ec = copy_file_atomically(file_system_path(file), file_system_path(copy));
             if (ec) {
                 // The slots copied so far point at their copies: that change is not saved yet.
                 if (result_.sounds_copied > 0) state_.project_changed = true;
