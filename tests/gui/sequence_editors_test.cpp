@@ -124,6 +124,21 @@ private Q_SLOTS:
         QCOMPARE(output_sequence(document_->project(), 1).level(4, 2), 50);
     }
 
+    void output_headers_show_the_output_names() {
+        document_->project().output(12).name = "Blinker links";
+        output_sequence(document_->project(), 1).set_takes_part(12, true);
+        OutputSequenceEditor editor(*document_, german(), answers_.services());
+        QAbstractItemModel* model = editor.grid()->model();
+        QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Ausgang 12"));
+        QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Blinker links"));
+        QVERIFY(model->headerData(1, Qt::Horizontal, Qt::ToolTipRole).isNull());
+
+        // A name changed on another page shows at once.
+        document_->project().output(12).name = "Blinker rechts";
+        document_->edited();
+        QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Blinker rechts"));
+    }
+
     void function_list_offers_no_sequence_start() {
         FunctionSequenceEditor editor(*document_, german(), answers_.services());
         editor.show();
