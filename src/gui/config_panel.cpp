@@ -16,6 +16,30 @@ const char* const page_names[config_page_count] = {
     "page_output_sequences", "page_servos",    "page_function_sequences", "page_twb3",
 };
 
+// A page with its own tab strip over a stack of sub-pages named page name + "_" + n.
+TabStrip* add_sub_pages(QWidget* page, const QString& strip_name, const QStringList& captions,
+                        QVector<QWidget*>& sub_pages) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* tabs = new TabStrip(strip_name, page);
+    tabs->set_compact(true);
+    tabs->add_tabs(captions);
+    layout->addWidget(tabs);
+    auto* stack = new QStackedWidget(page);
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* sub = new QWidget(stack);
+        sub->setObjectName(page->objectName() + QStringLiteral("_%1").arg(i + 1));
+        stack->addWidget(sub);
+        sub_pages.push_back(sub);
+    }
+    layout->addWidget(stack, 1);
+    QObject::connect(tabs, &QTabBar::currentChanged, stack, [stack](int index) {
+        if (index >= 0) stack->setCurrentIndex(index);
+    });
+    return tabs;
+}
+
 }  // namespace
 
 ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
@@ -45,11 +69,30 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
         stack_->addWidget(page);
         pages_.push_back(page);
     }
+    general_tabs_ = add_sub_pages(page(ConfigPage::general), QStringLiteral("xts_allgemein"),
+                                  {QStringLiteral("Allgemein"), QStringLiteral("Lichtschalter")}, general_sub_pages_);
+    servo_tabs_ = add_sub_pages(page(ConfigPage::servos), QStringLiteral("xts_servo"),
+                                {QStringLiteral("Servosequenz 1 + 2"), QStringLiteral("Servo 1 + 2"),
+                                 QStringLiteral("TWB-3: Servo 3 + 4"), QStringLiteral("FN-OP-48-6: Servo 1 + 2")},
+                                servo_sub_pages_);
+
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0) return;
         stack_->setCurrentIndex(index);
         Q_EMIT page_shown(index);
     });
+}
+
+TabStrip* ConfigPanel::sub_tab_strip(ConfigPage which) const {
+    if (which == ConfigPage::general) return general_tabs_;
+    if (which == ConfigPage::servos) return servo_tabs_;
+    return nullptr;
+}
+
+QWidget* ConfigPanel::sub_page(ConfigPage which, int index) const {
+    if (which == ConfigPage::general) return general_sub_pages_.value(index);
+    if (which == ConfigPage::servos) return servo_sub_pages_.value(index);
+    return nullptr;
 }
 
 }  // namespace orbelle::gui

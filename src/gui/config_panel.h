@@ -38,6 +38,11 @@ public:
     QWidget* page(ConfigPage which) const { return pages_.at(static_cast<int>(which)); }
     QWidget* page(int index) const { return pages_.value(index); }
 
+    // The pages with a third tab strip: general ("xts_allgemein", 2 sub-pages)
+    // and servos ("xts_servo", 4 sub-pages). Null for the other pages.
+    TabStrip* sub_tab_strip(ConfigPage which) const;
+    QWidget* sub_page(ConfigPage which, int index) const;
+
 Q_SIGNALS:
     void page_shown(int index);
 
@@ -45,6 +50,10 @@ private:
     TabStrip* tabs_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QVector<QWidget*> pages_;
+    TabStrip* general_tabs_ = nullptr;
+    TabStrip* servo_tabs_ = nullptr;
+    QVector<QWidget*> general_sub_pages_;
+    QVector<QWidget*> servo_sub_pages_;
 };
 
 }  // namespace orbelle::gui

@@ -35,6 +35,7 @@
 #include "gui/info_dialog.h"
 #include "gui/notes_panel.h"
 #include "gui/qt_text.h"
+#include "gui/sequences/sequence_pages.h"
 #include "gui/shell_frames.h"
 #include "gui/sound_panel.h"
 #include "gui/widgets/memory_bar.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     build_layout();
     menus_.bind_captions(bindings_);
     connect_commands();
+    sequence_pages_ = install_sequence_pages(*this);
 
     card_timer_ = new QTimer(this);
     card_timer_->setObjectName(QStringLiteral("Timer1"));

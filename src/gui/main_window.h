@@ -32,6 +32,7 @@ class CardFrame;
 class CardProbe;
 class ConfigPanel;
 class NotesPanel;
+class SequencePages;
 class SoundPanel;
 class StatusFrame;
 class TabStrip;
@@ -146,6 +147,8 @@ public:
     SoundPanel* sound_panel() const { return sound_panel_; }
     ConfigPanel* config_panel() const { return config_panel_; }
     NotesPanel* notes_panel() const { return notes_panel_; }
+    // The sequence and light-switch editors on the configuration pages.
+    SequencePages* sequence_pages() const { return sequence_pages_; }
     StatusFrame* status_frame() const { return status_frame_; }
     CardFrame* card_frame() const { return card_frame_; }
     CableFrame* cable_frame() const { return cable_frame_; }
@@ -192,6 +195,7 @@ private:
     SoundPanel* sound_panel_ = nullptr;
     ConfigPanel* config_panel_ = nullptr;
     NotesPanel* notes_panel_ = nullptr;
+    SequencePages* sequence_pages_ = nullptr;
     StatusFrame* status_frame_ = nullptr;
     CardFrame* card_frame_ = nullptr;
     CableFrame* cable_frame_ = nullptr;
