@@ -36,9 +36,10 @@ NotesPanel::NotesPanel(QWidget* parent) : QWidget(parent) {
 
 void NotesPanel::show_project_path(const QString& folder, const QString& file) {
     folder_ = QDir::toNativeSeparators(folder);
-    // A zero-width space after each separator lets the label break the line
-    // between two folder names rather than inside one.
+    // A long folder breaks between two folder names, never inside one: blanks
+    // do not break, a zero-width space after each separator does.
     QString shown = folder_;
+    shown.replace(QLatin1Char(' '), QChar(0x00A0));
     shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
     project_->setText(shown);
     project_->setToolTip(QDir::toNativeSeparators(file.isEmpty() ? folder : file));
