@@ -13,9 +13,7 @@
 #include <filesystem>
 
 #include "core/lang/text_table.h"
-#include "core/text/cp1252.h"
 #include "gui/notes_panel.h"
-#include "gui/project/notes_binding.h"
 #include "gui/project/output_names_editor.h"
 #include "gui/project/project_commands.h"
 #include "gui/project/project_dialogs.h"
@@ -240,7 +238,8 @@ private Q_SLOTS:
 
         // A folder merely named backup elsewhere is fine.
         QDir(w.project_path({})).mkpath(QStringLiteral("backup"));
-        QVERIFY(QFile::copy(card + QStringLiteral("/backup/copy.zor"), w.project_path(QStringLiteral("backup/copy.zor"))));
+        QVERIFY(QFile::copy(card + QStringLiteral("/backup/copy.zor"),
+                            w.project_path(QStringLiteral("backup/copy.zor"))));
         w.dialogs->open_names << w.project_path(QStringLiteral("backup/copy.zor"));
         QVERIFY(w.commands->open_project());
     }
@@ -368,6 +367,28 @@ private Q_SLOTS:
         QVERIFY(editor->name_box(3)->text().isEmpty());
         QVERIFY(w.commands->open_file(w.project_path(QStringLiteral("names.zor"))));
         QCOMPARE(editor->name_box(3)->text(), QStringLiteral("Fernlicht"));
+    }
+
+    void sounds_copied_into_the_project_folder_are_shown_at_once() {
+        ProjectWindow w;
+        QTemporaryDir sounds;
+        const QString horn = sounds.filePath(QStringLiteral("horn.wav"));
+        write_file(horn, "RIFF....WAVE");
+        w.project().sound(3).file = ss(horn);
+        w.window->document().edited();
+        int replaced = 0;
+        QObject::connect(&w.window->document(), &ProjectDocument::replaced, [&] { ++replaced; });
+
+        w.dialogs->answers = {orbelle::Answer::yes};
+        QVERIFY(w.save_as(QStringLiteral("copy.zor")));
+        QCOMPARE(w.dialogs->asked.size(), 1);
+        QVERIFY(w.dialogs->asked[0].startsWith(de(306) + QStringLiteral("|") + de(308)));
+        const QString copy = w.project_path(QStringLiteral("horn.wav"));
+        QCOMPARE(read_file(copy), QByteArray("RIFF....WAVE"));
+        QCOMPARE(qs(w.project().sound(3).file), copy);
+        QCOMPARE(replaced, 1);
+        QVERIFY(read_file(w.project_path(QStringLiteral("copy.zor"))).contains("FILENAME=horn.wav\r\n"));
+        QVERIFY(!w.window->project_changed);
     }
 
     void read_only_folder_shows_the_warning_and_keeps_the_old_file() {

@@ -220,7 +220,8 @@ bool ProjectCommands::is_card_backup_file(const QString& path) const {
     const QString folder = plain_folder(qs(folder_part(ss(path))));
     // Settings from Windows hold a drive letter; here the card is its mount path.
     const bool letter = drive.size() == 1 && drive.at(0).isLetter();
-    const QString backup = letter ? drive + QStringLiteral(":/backup") : plain_folder(drive + QStringLiteral("/backup"));
+    const QString backup =
+        letter ? drive + QStringLiteral(":/backup") : plain_folder(drive + QStringLiteral("/backup"));
     return folder.compare(backup, letter ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
