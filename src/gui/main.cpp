@@ -3,6 +3,7 @@
 
 #include "gui/config_panel.h"
 #include "gui/main_window.h"
+#include "gui/project/project_commands.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     orbelle::gui::ShellEnvironment environment;
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
+    orbelle::gui::install_project_commands(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();

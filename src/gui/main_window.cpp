@@ -108,7 +108,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     probe_ = env_.card_probe ? env_.card_probe : std::make_shared<StorageCardProbe>();
     dialogs_ = env_.dialogs ? env_.dialogs : std::make_shared<MessageBoxDialogs>();
 
-    document_ = new ProjectDocument(startup_project(), this);
+    document_ = new ProjectDocument(startup_project(decimal_separator()), this);
     connect(document_, &ProjectDocument::changed, this, &MainWindow::mark_project_changed);
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbelle.svg")));
@@ -278,7 +278,7 @@ void MainWindow::start_up() {
         if (has_command_handler(Command::new_project))
             run_command(Command::new_project);
         else
-            document_->replace(startup_new_project());
+            document_->replace(startup_new_project(decimal_separator()));
     }
 
     main_tabs_->setCurrentIndex(0);

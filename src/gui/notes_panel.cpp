@@ -20,6 +20,11 @@ NotesPanel::NotesPanel(QWidget* parent) : QWidget(parent) {
     project_->setObjectName(QStringLiteral("lab_projekt"));
     project_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     project_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    project_->setTextFormat(Qt::PlainText);
+    project_->setWordWrap(true);
+    QFont bold = project_->font();
+    bold.setBold(true);
+    project_->setFont(bold);
     path_row->addWidget(caption_);
     path_row->addWidget(project_, 1);
     layout->addLayout(path_row);
@@ -29,9 +34,15 @@ NotesPanel::NotesPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(notes_, 1);
 }
 
-void NotesPanel::show_project_path(const QString& path) {
-    project_->setText(QDir::toNativeSeparators(path));
-    project_->setToolTip(project_->text());
+void NotesPanel::show_project_path(const QString& folder, const QString& file) {
+    folder_ = QDir::toNativeSeparators(folder);
+    // A long folder breaks between two folder names, never inside one: blanks
+    // do not break, a zero-width space after each separator does.
+    QString shown = folder_;
+    shown.replace(QLatin1Char(' '), QChar(0x00A0));
+    shown.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    project_->setText(shown);
+    project_->setToolTip(QDir::toNativeSeparators(file.isEmpty() ? folder : file));
 }
 
 }  // namespace orbelle::gui

@@ -1,0 +1,74 @@
+#include "gui/project/project_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "gui/error_message.h"
+
+namespace orbelle::gui {
+
+namespace {
+
+QMessageBox::Icon box_icon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::question: return QMessageBox::Question;
+    case MessageIcon::exclamation: return QMessageBox::Warning;
+    case MessageIcon::error: return QMessageBox::Critical;
+    case MessageIcon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+orbelle::Answer StandardProjectDialogs::ask(QWidget* parent, const QString& title, const QString& text,
+                                            AskButtons buttons, MessageIcon icon) {
+    QMessageBox::StandardButtons choice = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == AskButtons::yes_no_cancel) choice |= QMessageBox::Cancel;
+    QMessageBox box(box_icon(icon), title, display_line_breaks(text), choice, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    const int button = box.exec();
+    if (button == QMessageBox::Yes) return orbelle::Answer::yes;
+    if (button == QMessageBox::No) return orbelle::Answer::no;
+    // Escape on a Yes/No box means No.
+    return buttons == AskButtons::yes_no_cancel ? orbelle::Answer::cancel : orbelle::Answer::no;
+}
+
+void StandardProjectDialogs::show(QWidget* parent, const QString& title, const QString& text, MessageIcon icon) {
+    QMessageBox box(box_icon(icon), title, display_line_breaks(text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString StandardProjectDialogs::open_file_name(QWidget* parent, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
+
+QString StandardProjectDialogs::save_file_name(QWidget* parent, const QString& folder, const QString& suggestion,
+                                               const QString& filter) {
+    const QString start = suggestion.isEmpty() ? folder : folder + QLatin1Char('/') + suggestion;
+    return QFileDialog::getSaveFileName(parent, QString(), start, filter);
+}
+
+QString name_filter_from_list(const QString& list) {
+    const QStringList parts = list.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QString patterns = parts.at(i + 1).trimmed();
+        if (patterns.isEmpty()) continue;
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (patterns == QLatin1String("*.*")) patterns = QStringLiteral("*");
+        // Qt reads the patterns from the parentheses; the description usually shows them already.
+        QString shown = description;
+        const qsizetype open = shown.lastIndexOf(QLatin1Char('('));
+        if (open >= 0) shown = shown.left(open).trimmed();
+        if (shown.isEmpty()) shown = patterns;
+        filters << shown + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    if (filters.isEmpty()) filters << QStringLiteral("*.zor");
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace orbelle::gui
