@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/model/startup_project.h"
+#include "core/project/startup_project.h"
 #include "core/sequences/duration_codes.h"
 #include "core/sequences/function_sequence.h"
 #include "core/sequences/light_switch.h"
