@@ -147,7 +147,7 @@ QGroupBox* ServoSequenceEditor::build_frame(int k) {
     c.grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     c.grid->setFixedWidth(c.grid->wanted_width());
-    c.grid->setMaximumHeight(c.grid->horizontalHeader()->sizeHint().height() + 2 * c.grid->frameWidth() +
+    c.grid->setFixedHeight(c.grid->horizontalHeader()->sizeHint().height() + 2 * c.grid->frameWidth() +
                              servo_sequence_steps * c.grid->verticalHeader()->defaultSectionSize());
     layout->addWidget(c.grid, 0, Qt::AlignTop);
 
