@@ -140,6 +140,21 @@ TEST(SequenceFileRoundTrip, ServoSequenceComesBackTheSame) {
     EXPECT_FALSE(servo_sequence_sound_on_movement(target, 1));
 }
 
+// A file that switches extended travel off brings the servo's own positions
+// back into the normal travel, as unticking the box by hand does.
+TEST(SequenceFileImport, NormalTravelFromAFileLimitsTheServoPositions) {
+    TempDir dir;
+    Project source = startup_project();
+    const std::string path = dir.file("normal.s_seq");
+    ASSERT_TRUE(export_servo_sequence(path, source, 1));
+    Project target = startup_project();
+    set_servo_sequence_extended_travel(target, 1, true);
+    target.servo_sliders[0] = 2300;  // servo 1's rest position, out at the extended end
+    ASSERT_TRUE(import_servo_sequence(path, target, 1));
+    EXPECT_FALSE(servo_sequence_extended_travel(target, 1));
+    EXPECT_EQ(target.servo_sliders[0], 2000);
+}
+
 TEST(SequenceFileImport, DurationInMillisecondsCountsAsSuch) {
     Project p = startup_project();
     const std::string file = "2\t1\t2\t\r\nDauer\tAusgang 4\t\r500 ms\t10%\t\r0,2 s\t20%\t\r";

@@ -1,5 +1,7 @@
 #include "core/sequences/servo_sequence.h"
 
+#include "core/model/rules.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -93,8 +95,10 @@ void set_servo_sequence_plays_once(Project& project, int k, bool once) { project
 
 bool servo_sequence_extended_travel(const Project& project, int k) { return project.flag(servo_of(k).extended_travel); }
 
+// Through the box's rule: unticking it brings the servo's positions back into
+// the normal travel, whoever unticks it (the page or an imported file).
 void set_servo_sequence_extended_travel(Project& project, int k, bool on) {
-    project.set_flag(servo_of(k).extended_travel, on);
+    set_flag_with_rules(project, servo_of(k).extended_travel, on);
 }
 
 bool servo_sequence_sound_on_movement(const Project& project, int k) {

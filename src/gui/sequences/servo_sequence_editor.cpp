@@ -317,18 +317,10 @@ bool ServoSequenceEditor::export_to(const QString& path) {
 
 bool ServoSequenceEditor::import_from(const QString& path) {
     const int k = current_grid_;
-    const Flag travel = servos[at(k)].extended_travel;
-    const bool travel_before = document_.project().flag(travel);
     if (!run_sequence_import(this, services_, texts_, path, [this, k](const std::string& file) {
             return import_servo_sequence(file, document_.project(), k);
         }))
         return false;
-    // The file may switch extended travel off; the servo's slider positions must
-    // then come back into the normal travel, as when the box is unticked by hand.
-    if (travel_before && !document_.project().flag(travel)) {
-        document_.project().set_flag(travel, true);
-        set_flag_with_rules(document_.project(), travel, false);
-    }
     user_edited();
     refresh();
     return true;
