@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "unprivileged.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -229,15 +231,19 @@ TEST_F(IniFileTest, SaveOverAFolderFailsAndKeepsIt) {
 }
 
 TEST_F(IniFileTest, SaveInReadOnlyFolderKeepsOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions are not enforced for root";
     write(path("s.ini"), "[S]\r\nk=old\r\n");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    IniFile ini;
-    ini.set("S", "k", "new");
-    std::string error;
-    EXPECT_FALSE(ini.save(path("s.ini"), &error));
-    EXPECT_FALSE(error.empty());
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, read_only);
+    const bool refused = test::as_unprivileged_user([&] {
+        IniFile ini;
+        ini.set("S", "k", "new");
+        std::string error;
+        return !ini.save(path("s.ini"), &error) && !error.empty();
+    });
+    EXPECT_TRUE(refused);
     EXPECT_EQ(read(path("s.ini")), "[S]\r\nk=old\r\n");
+    EXPECT_EQ(file_count(), 1u);
 }
 
 // A write that fails half-way (here: the file-size limit of a child process,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "unprivileged.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -258,10 +260,13 @@ TEST_F(SettingsFile, MissingProgramFolderFallsBackToUserFolder) {
 }
 
 TEST_F(SettingsFile, ReadOnlyProgramFolderFallsBackToUserFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions are not enforced for root";
     fs::create_directory(path("program"));
-    fs::permissions(path("program"), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(settings_file_path(path("program"), path("config")), path("config") + "/soundmodul.ini");
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(path("program"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string expected = path("config") + "/soundmodul.ini";
+    EXPECT_TRUE(test::as_unprivileged_user(
+        [&] { return settings_file_path(path("program"), path("config")) == expected; }));
     fs::permissions(path("program"), fs::perms::owner_all);
 }
 
