@@ -254,7 +254,7 @@ void MainWindow::start_up() {
     build_language_menu();
     settings_read();
     load_language();
-    card_frame_->card_label()->setText(qs(settings.sd_drive) + QStringLiteral(":"));
+    if (!settings.sd_drive.empty()) card_frame_->card_label()->setText(qs(settings.sd_drive) + QStringLiteral(":"));
 
     // Port list: automatic search, then ports 1 .. 32.
     QComboBox* ports = cable_frame_->port_list();
@@ -670,7 +670,8 @@ void MainWindow::card_watcher_tick() {
             last_card_caption_ = caption;
         }
     } else {
-        card_frame_->card_label()->setText(drive + QStringLiteral(": ") + text(340));
+        // Before any card drive is chosen there is no drive to name.
+        card_frame_->card_label()->setText(drive.isEmpty() ? text(340) : drive + QStringLiteral(": ") + text(340));
         card_present = false;
         set_card_commands_enabled(false);
         const QString no_card = text(347);
