@@ -63,12 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"drqts_delay_3000", [](Project& p) { p.set_field(487, "3000"); }, 103, 487, "above 2550 ms"},
         ErrorCase{"pump_run_on_256", [](Project& p) { p.set_field(691, "256"); }, 103, 691, "256"},
         ErrorCase{"light_switch_list_7", [](Project& p) { p.set_list(ListControl::lichtschalter_up, 7); }, 103, 726,
-                  "-1"},
-        // The stage table reports its own steps: a throttle neutral point at the
-        // end of the range leaves no room for the reverse stages.
-        ErrorCase{"stage_reverse_range_empty", [](Project& p) { p.set_field(44, "0"); }, 203, -1, "Division by zero"},
-        ErrorCase{"stage_forward_range_empty", [](Project& p) { p.set_field(44, "255"); }, 202, -1,
-                  "Division by zero"}),
+                  "-1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The stage step fills CV16..CV23, CV44..CV46 and the table from CV1024 on, and
@@ -99,6 +94,17 @@ TEST(ImageStageTable, IsPartOfTheImageAndReportsResets) {
     EXPECT_EQ(applied.field(21), "0");
     // The build itself left the project alone.
     EXPECT_EQ(p.field(17), "210");
+}
+
+// A throttle neutral point at either end of the range leaves no room for the
+// stages on that side; the table is still built.
+TEST(ImageStageTable, NeutralPointAtTheEndsStillBuilds) {
+    for (const char* neutral : {"0", "255"}) {
+        Project p = zero_project();
+        p.set_field(44, neutral);
+        const ImageBuildResult result = build_configuration_image(p);
+        EXPECT_TRUE(result.ok()) << neutral << ": " << (result.ok() ? "" : result.error().message);
+    }
 }
 
 // The last value that fits is stored; one more fails.

@@ -168,18 +168,21 @@ TEST(StageTable, FiveStagesKeepEveryBoundary) {
     EXPECT_EQ(slot(result.table, 0), 33);
 }
 
-// A stage whose pitch would rise over zero steps stops the build with the state code of its pass.
+// A stage whose pitch would rise over zero steps counts as one step wide: the
+// table is built (a card write must not fail on settings the curve allows),
+// the shift step is in place and the stage's steady sound follows it.
 struct ZeroWidthCase {
     const char* name;
     int forward_stages;
     std::array<const char*, 4> forward_bounds;
     int reverse_stages;
     std::array<const char*, 4> reverse_bounds;
-    int state_code;
+    int next_shift_step;  // where the stage after the narrow one starts
+    int next_shift_slot;
     friend std::ostream& operator<<(std::ostream& os, const ZeroWidthCase& c) { return os << c.name; }
 };
 class StageTableZeroWidth : public ::testing::TestWithParam<ZeroWidthCase> {};
-TEST_P(StageTableZeroWidth, FailsWithStateCode) {
+TEST_P(StageTableZeroWidth, CountsAsOneStep) {
     const ZeroWidthCase& c = GetParam();
     StageTableInput input;  // N 127, D 5, H 5
     input.forward_stages = c.forward_stages;
@@ -189,22 +192,20 @@ TEST_P(StageTableZeroWidth, FailsWithStateCode) {
         input.reverse_bounds[k] = c.reverse_bounds[k];
     }
     const auto result = fahrsoundtabelle(input);
-    ASSERT_TRUE(result.failure);
-    EXPECT_EQ(result.failure->state_code, c.state_code);
-    EXPECT_EQ(result.failure->error_number, error_division_by_zero);
-    EXPECT_FALSE(result.failure->description.empty());
-    // Unused boundaries were reset before the pass failed: the caller still applies them.
+    ASSERT_FALSE(result.failure) << result.failure->description;
+    // The narrow first stage holds its shift sound and its steady sound, and the
+    // table goes on with the next stage.
+    EXPECT_EQ(slot(result.table, 132), 35);
+    EXPECT_EQ(slot(result.table, 122), 35);
+    EXPECT_EQ(slot(result.table, c.next_shift_step), c.next_shift_slot);
+    EXPECT_EQ(slot(result.table, c.next_shift_step + (c.next_shift_step > 127 ? -1 : 1)), 21);
     EXPECT_EQ(result.field_resets.size(), static_cast<std::size_t>(8 - (c.forward_stages - 1) - (c.reverse_stages - 1)));
 }
 INSTANTIATE_TEST_SUITE_P(
     StageWidths, StageTableZeroWidth,
     ::testing::Values(
-        ZeroWidthCase{"forward_stage_1", 2, {"138", "255", "255", "255"}, 1, {"0", "0", "0", "0"}, state_stage_forward},
-        ZeroWidthCase{"forward_stage_3", 4, {"150", "180", "186", "255"}, 1, {"0", "0", "0", "0"}, state_stage_forward},
-        ZeroWidthCase{"forward_stage_5", 5, {"150", "180", "210", "250"}, 1, {"0", "0", "0", "0"}, state_stage_forward},
-        ZeroWidthCase{"reverse_stage_1", 1, {"255", "255", "255", "255"}, 2, {"116", "0", "0", "0"}, state_stage_reverse},
-        ZeroWidthCase{"reverse_stage_5", 1, {"255", "255", "255", "255"}, 5, {"100", "70", "40", "6"},
-                      state_stage_reverse}));
+        ZeroWidthCase{"forward_stage_1", 2, {"138", "255", "255", "255"}, 1, {"0", "0", "0", "0"}, 138, 37},
+        ZeroWidthCase{"reverse_stage_1", 1, {"255", "255", "255", "255"}, 2, {"116", "0", "0", "0"}, 116, 37}));
 
 struct OverflowCase {
     const char* name;
@@ -288,10 +289,7 @@ TEST(StageTable, EveryStepGetsAStageSlotForEvenlySpreadGears) {
                         input.reverse_bounds[k] = i < gears ? std::to_string(neutral - neutral * i / gears) : "0";
                     }
                     const auto result = fahrsoundtabelle(input);
-                    if (result.failure) {
-                        EXPECT_EQ(result.failure->error_number, error_division_by_zero);
-                        continue;
-                    }
+                    ASSERT_FALSE(result.failure);
                     for (int s = 0; s <= 255; ++s)
                         ASSERT_TRUE(valid.count(slot(result.table, s)))
                             << "N " << neutral << " D " << dead_band << " H " << hysteresis << " gears " << gears

@@ -19,7 +19,6 @@ constexpr int forward_unused_bound = 256;  // beyond the last step: never reache
 constexpr int reverse_unused_bound = -1;
 
 const char* const overflow_text = "Overflow";
-const char* const division_by_zero_text = "Division by zero";
 
 int whole(const std::string& text) { return static_cast<int>(round_half_even(decimal_value(text))); }
 
@@ -59,13 +58,13 @@ struct Pass {
     }
 
     // The shift step into stage k: the pitch restarts at the stage's start value.
-    bool start_stage(int k) {
+    // A stage too narrow to rise over (width 0) counts as one step wide, like
+    // every other width that does not fit, so that the table is still built.
+    void start_stage(int k) {
         pitch.current = direction.start_pitch[k];
         int width = ahead(direction.starts[k], direction.width_ends[k]) - hysteresis - 1;
-        if (width < 0 || width > 255) width = 1;
-        if (width == 0) return false;
+        if (width <= 0 || width > 255) width = 1;
         pitch.increment = static_cast<double>(round_half_even(direction.end_pitch[k] - pitch.current)) / width;
-        return true;
     }
 
     std::optional<std::uint8_t> divisor() const {
@@ -75,24 +74,24 @@ struct Pass {
         return static_cast<std::uint8_t>(value);
     }
 
-    // Fills step s; false when a stage of width 0 starts here.
-    bool fill(int s, int standstill_end) {
+    // Fills step s; a step no stage claims keeps its entry.
+    void fill(int s, int standstill_end) {
         if (ahead(s, standstill_end) > 0) {
             set(s, standstill_slot, unchanged_pitch_divisor);
-            return true;
+            return;
         }
         for (int k = 0; k < stage_count; ++k) {
             if (s != direction.starts[k]) continue;
             set(s, shift_slots[k], unchanged_pitch_divisor);
-            return start_stage(k);
+            start_stage(k);
+            return;
         }
         for (int k = 0; k < stage_count; ++k) {
             if (ahead(direction.starts[k], s) <= 0 || ahead(s, direction.ends[k]) <= 0) continue;
             set(s, steady_slots[k], divisor());
             if (ahead(direction.starts[k], s) > hysteresis) pitch.current += pitch.increment;
-            return true;
+            return;
         }
-        return true;  // a step no stage claims keeps its entry
     }
 };
 
@@ -189,20 +188,10 @@ StageTableResult fahrsoundtabelle(const StageTableInput& input) {
     }
 
     Pass forward_pass{forward, hysteresis, table, {}};
-    for (int s = neutral; s <= 255; ++s) {
-        if (!forward_pass.fill(s, forward.starts[0])) {
-            result.failure = StageTableFailure{state_stage_forward, error_division_by_zero, division_by_zero_text};
-            return result;
-        }
-    }
+    for (int s = neutral; s <= 255; ++s) forward_pass.fill(s, forward.starts[0]);
     // The reverse pass runs second and so decides step N itself.
     Pass reverse_pass{reverse, hysteresis, table, {}};
-    for (int s = neutral; s >= 0; --s) {
-        if (!reverse_pass.fill(s, reverse.starts[0])) {
-            result.failure = StageTableFailure{state_stage_reverse, error_division_by_zero, division_by_zero_text};
-            return result;
-        }
-    }
+    for (int s = neutral; s >= 0; --s) reverse_pass.fill(s, reverse.starts[0]);
     return result;
 }
 
