@@ -20,6 +20,8 @@ Project used_project() {
     Project p;
     p.set_field(96, "1,50");
     p.set_field(98, "150");
+    p.set_field(401, "3");
+    p.set_field(402, "7");
     set_operating_mode(p, OperatingMode::mix);
     set_two_drive_motors(p, true);
     set_flag_with_rules(p, F::expansion_enabled, true);
@@ -213,6 +215,8 @@ TEST(NewProject, SetsTheLightSwitchAndSequenceSteps) {
     EXPECT_EQ(p.servo_sequences[1].positions[9], "1,500 ms");
     EXPECT_EQ(p.servo_sequences[0].times[0], "0,1 s");
     EXPECT_EQ(p.field(350), "10");
+    EXPECT_EQ(p.field(401), "10");
+    EXPECT_EQ(p.field(402), "10");
     EXPECT_EQ(p.field(17), "190");
     EXPECT_EQ(p.field(23), "30");
     EXPECT_EQ(p.field(483), "50");

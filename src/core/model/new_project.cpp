@@ -148,6 +148,8 @@ RuleResult new_project(Project& p, char decimal_separator) {
         sequence.positions.fill("1,500 ms");
         sequence.times.fill("0,1 s");
     }
+    // Both servo sequences start with all ten steps.
+    for (const ServoSequenceInfo& sequence : servo_sequences) p.set_field(sequence.steps_cv, "10");
     set_fields(p, trigger_delay_first_cv, {"50", "50", "2000", "50", "500", "2000", "1000", "500"});
     result |= set_flag_with_rules(p, F::expansion_enabled, false, context);
 
