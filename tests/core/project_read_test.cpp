@@ -128,6 +128,30 @@ TEST(ProjectRead, SoundSlotRules) {
     EXPECT_EQ(sound_path_from_file("kick.wav", "D:\\Boot\\p.zor"), "D:\\Boot\\kick.wav");
 }
 
+struct StoredPathCase {
+    const char* stored;
+    const char* expected;
+};
+
+class ProjectReadSoundPaths : public ::testing::TestWithParam<StoredPathCase> {};
+
+TEST_P(ProjectReadSoundPaths, BareAndRelativeNamesLieInTheProjectFolder) {
+    EXPECT_EQ(sound_path_from_file(GetParam().stored, "D:\\Boot\\p.zor"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectPaths, ProjectReadSoundPaths,
+    ::testing::Values(StoredPathCase{"kick.wav", "D:\\Boot\\kick.wav"},
+                      StoredPathCase{"sub\\kick.wav", "D:\\Boot\\sub\\kick.wav"},
+                      StoredPathCase{"C:\\Sounds\\kick.wav", "C:\\Sounds\\kick.wav"},
+                      StoredPathCase{"\\\\server\\share\\kick.wav", "\\\\server\\share\\kick.wav"},
+                      StoredPathCase{"a\\\\b.wav", "a\\\\b.wav"},
+                      // A drive colon as the very first character does not count, a later one does.
+                      StoredPathCase{":\\kick.wav", "D:\\Boot\\:\\kick.wav"},
+                      StoredPathCase{":\\x\\C:\\kick.wav", ":\\x\\C:\\kick.wav"},
+                      StoredPathCase{":/x/C:/kick.wav", ":/x/C:/kick.wav"},
+                      StoredPathCase{"", ""}));
+
 TEST(ProjectRead, MultiswitchTypeCodes) {
     Project current = startup_new_project();
     set_multiswitch_type(current, 1, 4);

@@ -495,10 +495,9 @@ ProjectVersion parse_project_version(const std::string& value) {
 
 std::string sound_path_from_file(const std::string& stored, const std::string& project_path) {
     if (stored.empty()) return stored;
-    const std::size_t drive = stored.find(":\\");
-    const std::size_t drive_slash = stored.find(":/");
-    const bool full = (drive != std::string::npos && drive >= 1) || (drive_slash != std::string::npos && drive_slash >= 1) ||
-                      stored.find("\\\\") != std::string::npos || stored.front() == '/';
+    // A drive colon counts from the second character on, wherever it stands.
+    const bool drive = stored.find(":\\", 1) != std::string::npos || stored.find(":/", 1) != std::string::npos;
+    const bool full = drive || stored.find("\\\\") != std::string::npos || stored.front() == '/';
     return full ? stored : folder_part(project_path) + stored;
 }
 
