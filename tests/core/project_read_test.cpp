@@ -256,13 +256,16 @@ TEST(ProjectRead, FiftyMegabytesOfOneValue) {
     text.append(50u * 1024u * 1024u, '7');
     text += "\r\n[Projekt-Notizen]\r\nNotiz=";
     text.append(100000, 'n');
+    text += "\r\n[Ausgangs-Bemerkung]\r\nAusgang 21=";
+    text.append(70000, 'a');
     text += "\r\n";
     const std::string path = dir.write("huge.zor", text);
     text.clear();
     text.shrink_to_fit();
     const Project p = load(path);
     EXPECT_EQ(p.field(10), std::string(299, '7'));
-    EXPECT_EQ(p.notes.size(), 65535u);
+    EXPECT_EQ(p.notes.size(), 65534u) << "a buffer of 65535 characters ends in its NUL";
+    EXPECT_EQ(p.output(22).name.size(), 65534u);
 }
 
 }  // namespace

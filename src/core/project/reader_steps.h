@@ -12,10 +12,11 @@
 
 namespace orbelle::reader_detail {
 
-// Values are read as the module's program always read them: at most 299
-// characters; notes and output names at most 65535.
+// Values are read as the module's program always read them: into a buffer of
+// 300 characters (notes and output names 65535) that ends in a NUL, so at most
+// 299 (65534) characters of a value arrive.
 inline constexpr std::size_t value_length = 299;
-inline constexpr std::size_t long_value_length = 65535;
+inline constexpr std::size_t long_value_length = 65534;
 
 class FileReader {
 public:
