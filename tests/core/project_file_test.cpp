@@ -272,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(ProjectPaths, ProjectFileFolders,
                                            FolderCase{"D:\\Boot\\kick.wav", "D:/Boot/p.zor", true},
                                            FolderCase{"D:\\Boot\\Sub\\kick.wav", "D:\\Boot\\p.zor", false},
                                            FolderCase{"/home/a/kick.wav", "/home/A/p.zor", true},
-                                           FolderCase{"kick.wav", "/home/a/p.zor", false}));
+                                           FolderCase{"kick.wav", "/home/a/p.zor", false},
+                                           FolderCase{"C:\\GER\xC3\x84USCHE\\kick.wav", "c:\\Ger\xC3\xA4usche\\p.zor", true},
+                                           FolderCase{"C:\\\xC5\xA0KODA \xC5\x92UVRE \xC5\xBDIVA \xC5\xB8\\a.wav",
+                                                      "C:\\\xC5\xA1koda \xC5\x93uvre \xC5\xBEiva \xC3\xBF\\p.zor", true},
+                                           FolderCase{"C:\\\xC3\x97\\a.wav", "C:\\\xC3\xB7\\p.zor", false},
+                                           FolderCase{"/home/\xE7\x94\xA8/a.wav", "/home/\xE6\x96\x87/p.zor", false}));
 
 TEST(ProjectFile, CopyQuestionCopiesSoundsIntoTheProjectFolder) {
     TempDir dir;
