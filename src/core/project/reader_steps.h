@@ -53,6 +53,9 @@ public:
     // A list without rules takes a position within its entries; others leave it.
     void list_position(ListControl list, std::int64_t position);
     void channel_selector(ListControl list, std::int64_t channel);
+    // Version 1.11a marked the outputs of sequence 1 and 2 with the list
+    // entries 23 and 24; they become the flags 64 and 128 of later versions.
+    std::int64_t sequence_marks_of_1_11a(std::int64_t f) const;
     // The function code of a slot, converted from the file's version.
     void function_code(int slot, std::int64_t code);
     void memory_mark(int slot, bool on) { set_memory_mark(p, slot, on); }
