@@ -110,6 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CV698=0", 698, "100"}, KeyCase{"CV698=x", 698, "100"}, KeyCase{"CV698=80", 698, "80"},
                       KeyCase{"CV200=0", 200, "5"}, KeyCase{"CV214=0", 214, "10"}, KeyCase{"CV480=", 480, ""}));
 
+// The rules run in the order the keys are read, so a key read later wins.
+struct OrderCase {
+    const char* name;
+    const char* keys;
+    OperatingMode mode;
+    std::vector<std::pair<Flag, bool>> flags;
+};
+
+class ProjectReadOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ProjectReadOrder, RulesRunInReadingOrder) {
+    const Project p = read_ok(current_file(std::string("[CV]\n") + GetParam().keys));
+    EXPECT_EQ(p.operating_mode, GetParam().mode);
+    for (const auto& [flag, on] : GetParam().flags) EXPECT_EQ(p.flag(flag), on) << flag_option(flag).control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectKeys, ProjectReadOrder,
+    ::testing::Values(
+        // The TWB-3 box's reaction selects the digital mode after CV004 was read ...
+        OrderCase{"expansion_after_cv4", "CV004=0\nCV471=1\n", OperatingMode::digital, {{Flag::expansion_enabled, true}}},
+        // ... and CV472 and CV473 come after it (DMV has no TWB-3).
+        OrderCase{"dmv_after_expansion", "CV471=1\nCV472=4\n", OperatingMode::dmv, {{Flag::expansion_enabled, false}}},
+        OrderCase{"sbus_after_expansion", "CV004=1\nCV471=1\nCV473=1\n", OperatingMode::digital,
+                  {{Flag::expansion_enabled, false}, {Flag::sbus_enabled, true}}},
+        // CV201 (after-glow) is read after CV472 (hazard brake light).
+        OrderCase{"afterglow_after_hazard", "CV472=2\nCV201=0\n", OperatingMode::analog,
+                  {{Flag::emergency_brake_light, false}, {Flag::brake_light_afterglow, false}}},
+        OrderCase{"hazard_lights_afterglow", "CV472=2\nCV201=7\n", OperatingMode::analog,
+                  {{Flag::emergency_brake_light, true}, {Flag::brake_light_afterglow, true}}},
+        // Monitoring of Prop #3 (CV700, second group) takes the channel from Varnik 1 (CV005).
+        OrderCase{"monitoring_after_varnik", "CV005=16\nCV700=4\n", OperatingMode::analog,
+                  {{Flag::varnik1_on, false}, {Flag::monitored_3, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProjectRead, SoundSlotRules) {
     const Project p = read_ok(current_file(
         "[SOUND001]\nFILENAME=kick.wav\nVOLUME=5\n[SOUND002]\nFILENAME=C:\\Sounds\\kick.wav\nVOLUME=10\n"
