@@ -56,6 +56,15 @@ TEST(ProjectCompat, Version111aOutputCodes) {
     const Project a = load(fixture("v1_11a.zor"));
     EXPECT_EQ(a.output(1).function, 0) << "23 marks sequence 1 in 1.11a";
     EXPECT_EQ(a.output(2).function, 0) << "24 marks sequence 2 in 1.11a";
+    // The marks also bring the outputs and their levels into the converted sequences.
+    const std::uint8_t* one = a.output_sequence_image.data();
+    const std::uint8_t* two = one + output_sequence_block_offset(2);
+    EXPECT_EQ(one[output_sequence_takes_part], 1);
+    EXPECT_EQ(two[output_sequence_takes_part + 1], 1);
+    EXPECT_EQ(one[output_sequence_takes_part + 1], 0);
+    EXPECT_EQ(one[output_sequence_level_offset(1, 1)], 20);
+    EXPECT_EQ(one[output_sequence_level_offset(1, 2)], 50);
+    EXPECT_EQ(two[output_sequence_level_offset(2, 1)], 30);
     const Project plain = read_ok("[SOUNDMODUL]\nVERSION=ZOR-TK-4 Soundmodul V1.11\n[CV]\nCV004=1\nCV150=23\n");
     EXPECT_EQ(plain.output(1).function, 28);
 }

@@ -114,6 +114,68 @@ TEST(ProjectFile, LayoutOrderAndEncoding) {
     EXPECT_EQ(lines.size() - sections.size(), 2071u);
 }
 
+// The [CV] keys in the order the module's program has always written them.
+std::vector<std::string> expected_cv_order() {
+    std::vector<int> n;
+    const auto run = [&n](int first, int last, int step = 1) {
+        for (int cv = first; cv <= last; cv += step) n.push_back(cv);
+    };
+    run(4, 9);
+    run(470, 473);
+    run(10, 13);
+    for (int cv : {48, 94, 95, 96, 97, 98}) n.push_back(cv);
+    for (int k = 0; k < 24; ++k) {
+        n.push_back(50 + k);
+        n.push_back(360 + k);
+    }
+    run(82, 89);
+    run(392, 399);
+    for (int cv : {90, 400}) n.push_back(cv);
+    run(350, 357);
+    run(100, 123);
+    run(130, 141);
+    run(590, 613);
+    for (int cv : {142, 148, 147}) n.push_back(cv);
+    run(150, 161);
+    run(620, 629);
+    run(162, 173);
+    run(630, 639);
+    run(174, 197);
+    run(640, 659);
+    run(200, 216);
+    run(218, 255);
+    run(512, 583);
+    run(260, 266);
+    run(270, 299);
+    run(300, 318, 2);
+    run(320, 325);
+    run(660, 678, 2);
+    run(680, 681);
+    run(330, 340, 2);
+    run(342, 347);
+    run(14, 44);
+    n.push_back(47);
+    // Written after the sequence sections, still inside [CV].
+    run(401, 402);
+    run(480, 487);
+    run(690, 698);
+    n.push_back(700);
+    run(710, 721);
+    run(726, 727);
+    run(728, 748, 2);
+    run(750, 759);
+    std::vector<std::string> keys;
+    for (int cv : n) keys.push_back(cv_key(cv));
+    return keys;
+}
+
+TEST(ProjectFile, EveryCvKeyInItsPlace) {
+    TempDir dir;
+    Project p = startup_new_project();
+    ASSERT_TRUE(save(p, dir.file("p.zor")).ok());
+    EXPECT_EQ(IniFile::from_bytes(TempDir::read(dir.file("p.zor"))).keys("CV"), expected_cv_order());
+}
+
 TEST(ProjectFile, ValuesAsTheFileWritesThem) {
     TempDir dir;
     Project p = startup_new_project();
@@ -210,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(ProjectPaths, ProjectFileFolders,
                                            FolderCase{"D:\\Boot\\kick.wav", "D:/Boot/p.zor", true},
                                            FolderCase{"D:\\Boot\\Sub\\kick.wav", "D:\\Boot\\p.zor", false},
                                            FolderCase{"/home/a/kick.wav", "/home/A/p.zor", true},
-                                           FolderCase{"kick.wav", "/home/a/p.zor", false}));
+                                           FolderCase{"kick.wav", "/home/a/p.zor", false},
+                                           FolderCase{"C:\\GER\xC3\x84USCHE\\kick.wav", "c:\\Ger\xC3\xA4usche\\p.zor", true},
+                                           FolderCase{"C:\\\xC5\xA0KODA \xC5\x92UVRE \xC5\xBDIVA \xC5\xB8\\a.wav",
+                                                      "C:\\\xC5\xA1koda \xC5\x93uvre \xC5\xBEiva \xC3\xBF\\p.zor", true},
+                                           FolderCase{"C:\\\xC3\x97\\a.wav", "C:\\\xC3\xB7\\p.zor", false},
+                                           FolderCase{"/home/\xE7\x94\xA8/a.wav", "/home/\xE6\x96\x87/p.zor", false}));
 
 TEST(ProjectFile, CopyQuestionCopiesSoundsIntoTheProjectFolder) {
     TempDir dir;

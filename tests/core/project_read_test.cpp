@@ -110,6 +110,41 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"CV698=0", 698, "100"}, KeyCase{"CV698=x", 698, "100"}, KeyCase{"CV698=80", 698, "80"},
                       KeyCase{"CV200=0", 200, "5"}, KeyCase{"CV214=0", 214, "10"}, KeyCase{"CV480=", 480, ""}));
 
+// The rules run in the order the keys are read, so a key read later wins.
+struct OrderCase {
+    const char* name;
+    const char* keys;
+    OperatingMode mode;
+    std::vector<std::pair<Flag, bool>> flags;
+};
+
+class ProjectReadOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ProjectReadOrder, RulesRunInReadingOrder) {
+    const Project p = read_ok(current_file(std::string("[CV]\n") + GetParam().keys));
+    EXPECT_EQ(p.operating_mode, GetParam().mode);
+    for (const auto& [flag, on] : GetParam().flags) EXPECT_EQ(p.flag(flag), on) << flag_option(flag).control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectKeys, ProjectReadOrder,
+    ::testing::Values(
+        // The TWB-3 box's reaction selects the digital mode after CV004 was read ...
+        OrderCase{"expansion_after_cv4", "CV004=0\nCV471=1\n", OperatingMode::digital, {{Flag::expansion_enabled, true}}},
+        // ... and CV472 and CV473 come after it (DMV has no TWB-3).
+        OrderCase{"dmv_after_expansion", "CV471=1\nCV472=4\n", OperatingMode::dmv, {{Flag::expansion_enabled, false}}},
+        OrderCase{"sbus_after_expansion", "CV004=1\nCV471=1\nCV473=1\n", OperatingMode::digital,
+                  {{Flag::expansion_enabled, false}, {Flag::sbus_enabled, true}}},
+        // CV201 (after-glow) is read after CV472 (hazard brake light).
+        OrderCase{"afterglow_after_hazard", "CV472=2\nCV201=0\n", OperatingMode::analog,
+                  {{Flag::emergency_brake_light, false}, {Flag::brake_light_afterglow, false}}},
+        OrderCase{"hazard_lights_afterglow", "CV472=2\nCV201=7\n", OperatingMode::analog,
+                  {{Flag::emergency_brake_light, true}, {Flag::brake_light_afterglow, true}}},
+        // Monitoring of Prop #3 (CV700, second group) takes the channel from Varnik 1 (CV005).
+        OrderCase{"monitoring_after_varnik", "CV005=16\nCV700=4\n", OperatingMode::analog,
+                  {{Flag::varnik1_on, false}, {Flag::monitored_3, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProjectRead, SoundSlotRules) {
     const Project p = read_ok(current_file(
         "[SOUND001]\nFILENAME=kick.wav\nVOLUME=5\n[SOUND002]\nFILENAME=C:\\Sounds\\kick.wav\nVOLUME=10\n"
@@ -127,6 +162,30 @@ TEST(ProjectRead, SoundSlotRules) {
     EXPECT_EQ(p.sound(5).file, "/abs/c.wav");
     EXPECT_EQ(sound_path_from_file("kick.wav", "D:\\Boot\\p.zor"), "D:\\Boot\\kick.wav");
 }
+
+struct StoredPathCase {
+    const char* stored;
+    const char* expected;
+};
+
+class ProjectReadSoundPaths : public ::testing::TestWithParam<StoredPathCase> {};
+
+TEST_P(ProjectReadSoundPaths, BareAndRelativeNamesLieInTheProjectFolder) {
+    EXPECT_EQ(sound_path_from_file(GetParam().stored, "D:\\Boot\\p.zor"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProjectPaths, ProjectReadSoundPaths,
+    ::testing::Values(StoredPathCase{"kick.wav", "D:\\Boot\\kick.wav"},
+                      StoredPathCase{"sub\\kick.wav", "D:\\Boot\\sub\\kick.wav"},
+                      StoredPathCase{"C:\\Sounds\\kick.wav", "C:\\Sounds\\kick.wav"},
+                      StoredPathCase{"\\\\server\\share\\kick.wav", "\\\\server\\share\\kick.wav"},
+                      StoredPathCase{"a\\\\b.wav", "a\\\\b.wav"},
+                      // A drive colon as the very first character does not count, a later one does.
+                      StoredPathCase{":\\kick.wav", "D:\\Boot\\:\\kick.wav"},
+                      StoredPathCase{":\\x\\C:\\kick.wav", ":\\x\\C:\\kick.wav"},
+                      StoredPathCase{":/x/C:/kick.wav", ":/x/C:/kick.wav"},
+                      StoredPathCase{"", ""}));
 
 TEST(ProjectRead, MultiswitchTypeCodes) {
     Project current = startup_new_project();
@@ -232,13 +291,16 @@ TEST(ProjectRead, FiftyMegabytesOfOneValue) {
     text.append(50u * 1024u * 1024u, '7');
     text += "\r\n[Projekt-Notizen]\r\nNotiz=";
     text.append(100000, 'n');
+    text += "\r\n[Ausgangs-Bemerkung]\r\nAusgang 21=";
+    text.append(70000, 'a');
     text += "\r\n";
     const std::string path = dir.write("huge.zor", text);
     text.clear();
     text.shrink_to_fit();
     const Project p = load(path);
     EXPECT_EQ(p.field(10), std::string(299, '7'));
-    EXPECT_EQ(p.notes.size(), 65535u);
+    EXPECT_EQ(p.notes.size(), 65534u) << "a buffer of 65535 characters ends in its NUL";
+    EXPECT_EQ(p.output(22).name.size(), 65534u);
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ void FileReader::convert_output_sequences_1_20() {
         std::int64_t f = whole(149 + j);
         if (f == -1) f = 0;
         if (f < -32768 || f > 32767) continue;
-        f = convert_ausgang(static_cast<int>(f), version);
+        // The same marks as the output types read above, or a 1.11a file loses its sequences here.
+        f = convert_ausgang(static_cast<int>(sequence_marks_of_1_11a(f)), version);
         std::uint8_t* chosen = nullptr;
         if ((f & 64) != 0) {
             blocks[0][output_sequence_takes_part + j - 1] = 1;

@@ -75,6 +75,13 @@ void FileReader::channel_selector(ListControl list, std::int64_t channel) {
     if (channel >= 0 && channel <= prop_channel_count) set_channel_selector(p, list, static_cast<int>(channel));
 }
 
+std::int64_t FileReader::sequence_marks_of_1_11a(std::int64_t f) const {
+    if (version_text != "1.11a") return f;
+    if ((f & 63) == 23) return 64;
+    if ((f & 63) == 24) return 128;
+    return f;
+}
+
 void FileReader::function_code(int slot, std::int64_t code) {
     if (code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) return;
     set_function_code(p, slot, convert_funktion(static_cast<int>(code), version));
@@ -235,10 +242,7 @@ void FileReader::channel_and_output_keys() {
         std::int64_t f = whole(output_function_cv(n));
         if (f == -1) f = 0;
         if (f < std::numeric_limits<int>::min() || f > std::numeric_limits<int>::max()) continue;
-        if (version_text == "1.11a") {
-            if ((f & 63) == 23) f = 64;
-            if ((f & 63) == 24) f = 128;
-        }
+        f = sequence_marks_of_1_11a(f);
         // Bits 6 and 7 named the take-part boxes of the old sequence page; the
         // sequences come from their own sections now.
         const int index = convert_ausgang(static_cast<int>(f), version) & 63;
@@ -495,10 +499,9 @@ ProjectVersion parse_project_version(const std::string& value) {
 
 std::string sound_path_from_file(const std::string& stored, const std::string& project_path) {
     if (stored.empty()) return stored;
-    const std::size_t drive = stored.find(":\\");
-    const std::size_t drive_slash = stored.find(":/");
-    const bool full = (drive != std::string::npos && drive >= 1) || (drive_slash != std::string::npos && drive_slash >= 1) ||
-                      stored.find("\\\\") != std::string::npos || stored.front() == '/';
+    // A drive colon counts from the second character on, wherever it stands.
+    const bool drive = stored.find(":\\", 1) != std::string::npos || stored.find(":/", 1) != std::string::npos;
+    const bool full = drive || stored.find("\\\\") != std::string::npos || stored.front() == '/';
     return full ? stored : folder_part(project_path) + stored;
 }
 

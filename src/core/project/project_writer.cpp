@@ -17,10 +17,32 @@ namespace {
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The folder in lower case, separators as "/". Letter case means every letter
+// of Windows-1252 (folders like "GERÄUSCHE" and "Geräusche" are one), so the
+// capitals U+00C0..U+00DE (not U+00D7) and Š, Œ, Ž, Ÿ fold in their UTF-8 form.
 std::string folder_key(const std::string& path) {
-    std::string folder = folder_part(path);
-    for (char& c : folder) c = c == '\\' ? '/' : ascii_lower(c);
-    return folder;
+    const std::string folder = folder_part(path);
+    std::string key;
+    key.reserve(folder.size());
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folder[i]);
+        const auto next = i + 1 < folder.size() ? static_cast<unsigned char>(folder[i + 1]) : 0u;
+        if (c == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
+            key += folder[i];
+            key += static_cast<char>(next + 0x20);
+            ++i;
+        } else if (c == 0xC5 && (next == 0xA0 || next == 0x92 || next == 0xBD)) {
+            key += folder[i];
+            key += static_cast<char>(next + 1);
+            ++i;
+        } else if (c == 0xC5 && next == 0xB8) {
+            key += "\xC3\xBF";
+            ++i;
+        } else {
+            key += c == '\\' ? '/' : ascii_lower(folder[i]);
+        }
+    }
+    return key;
 }
 
 class Composer {

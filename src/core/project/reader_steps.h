@@ -12,10 +12,11 @@
 
 namespace orbelle::reader_detail {
 
-// Values are read as the module's program always read them: at most 299
-// characters; notes and output names at most 65535.
+// Values are read as the module's program always read them: into a buffer of
+// 300 characters (notes and output names 65535) that ends in a NUL, so at most
+// 299 (65534) characters of a value arrive.
 inline constexpr std::size_t value_length = 299;
-inline constexpr std::size_t long_value_length = 65535;
+inline constexpr std::size_t long_value_length = 65534;
 
 class FileReader {
 public:
@@ -52,6 +53,9 @@ public:
     // A list without rules takes a position within its entries; others leave it.
     void list_position(ListControl list, std::int64_t position);
     void channel_selector(ListControl list, std::int64_t channel);
+    // Version 1.11a marked the outputs of sequence 1 and 2 with the list
+    // entries 23 and 24; they become the flags 64 and 128 of later versions.
+    std::int64_t sequence_marks_of_1_11a(std::int64_t f) const;
     // The function code of a slot, converted from the file's version.
     void function_code(int slot, std::int64_t code);
     void memory_mark(int slot, bool on) { set_memory_mark(p, slot, on); }
