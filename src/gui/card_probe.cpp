@@ -82,4 +82,18 @@ CardInfo StorageCardProbe::probe(const QString& drive) {
     return info;
 }
 
+QStringList StorageCardProbe::candidate_drives() {
+    QStringList drives;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || volume.isRoot()) continue;
+        const QByteArray type = volume.fileSystemType();
+        if (type == "tmpfs" || type == "ramfs" || type == "overlay" || type == "squashfs" || is_network_fs(type))
+            continue;
+        drives << QDir::cleanPath(volume.rootPath());
+    }
+    drives.removeDuplicates();
+    drives.sort();
+    return drives;
+}
+
 }  // namespace orbelle::gui

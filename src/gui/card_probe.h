@@ -2,6 +2,7 @@
 // What the one-second card watcher asks about the card drive. On this platform a
 // card is a mounted removable volume and sd_drive holds its mount path.
 #include <QString>
+#include <QStringList>
 
 namespace orbelle::gui {
 
@@ -19,6 +20,9 @@ class CardProbe {
 public:
     virtual ~CardProbe() = default;
     virtual CardInfo probe(const QString& drive) = 0;
+    // The drives the "SD-Karte" menu offers: mount paths of the volumes that
+    // could hold a card.
+    virtual QStringList candidate_drives() { return {}; }
 };
 
 // Probes a mount path with QStorageInfo. Only the root of a mounted, ready
@@ -27,6 +31,8 @@ public:
 class StorageCardProbe : public CardProbe {
 public:
     CardInfo probe(const QString& drive) override;
+    // Every mounted, ready volume but the root, sorted by path.
+    QStringList candidate_drives() override;
 };
 
 // The removable flag of a block device such as "/dev/sdb1"; -1 when unknown.

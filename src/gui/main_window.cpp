@@ -317,7 +317,53 @@ void MainWindow::build_language_menu() {
 
 // -------------------------------------------------------------- commands ----
 
+void MainWindow::build_drive_entries() {
+    for (QAction* action : drive_actions_) {
+        menus_.sd_karte->removeAction(action);
+        action->deleteLater();
+    }
+    drive_actions_.clear();
+
+    const QString chosen = qs(settings.sd_drive);
+    QStringList drives = probe_->candidate_drives();
+    if (!chosen.isEmpty() && !drives.contains(chosen)) drives.prepend(chosen);
+    for (const QString& drive : drives) {
+        const CardInfo info = probe_->probe(drive);
+        QString caption = drive + QStringLiteral(":");
+        const bool card = card_is_present(info);
+        if (card) {
+            const double gigabytes = static_cast<double>(round_half_even(info.capacity / 1e9));
+            caption = drive + QStringLiteral(": [") + info.label + QStringLiteral("] (") +
+                      qs(format_number(gigabytes, "0.0", decimal_separator())) + QStringLiteral(" GB)");
+        }
+        // A path holds no access key: every '&' is shown as it is.
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menus_.sd_karte->addAction(caption);
+        action->setObjectName(QStringLiteral("mnu_laufwerk"));
+        action->setData(drive);
+        action->setCheckable(true);
+        action->setChecked(drive == chosen);
+        action->setEnabled(card);
+        connect(action, &QAction::triggered, this, [this, drive] {
+            if (!locked_) choose_card_drive(drive);
+        });
+        drive_actions_ << action;
+    }
+    if (drives.isEmpty()) {
+        QAction* none = menus_.sd_karte->addAction(text(340));
+        none->setEnabled(false);
+        drive_actions_ << none;
+    }
+}
+
+void MainWindow::choose_card_drive(const QString& drive) {
+    settings.sd_drive = ss(drive);
+    last_card_caption_.clear();
+    card_watcher_tick();
+}
+
 void MainWindow::connect_commands() {
+    connect(menus_.sd_karte, &QMenu::aboutToShow, this, &MainWindow::build_drive_entries);
     struct MenuCommand {
         QAction* action;
         Command command;

@@ -112,6 +112,10 @@ public:
 
     // ---- card watcher ----
     void card_watcher_tick();
+    // Rebuilds the drive entries of the "SD-Karte" menu (when it opens).
+    void build_drive_entries();
+    // Chooses the card drive (a mount path) from the menu.
+    void choose_card_drive(const QString& drive);
     void start_card_watcher();
     void stop_card_watcher();
     bool card_watcher_running() const;
@@ -202,6 +206,7 @@ private:
     QTimer* card_timer_ = nullptr;
     ProjectDocument* document_ = nullptr;
     QVector<QPointer<QWidget>> lockables_;
+    QVector<QAction*> drive_actions_;
 
     bool locked_ = false;
     bool started_ = false;

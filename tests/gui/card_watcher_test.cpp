@@ -1,6 +1,8 @@
 // The one-second card watcher with a scripted card drive.
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,9 @@ class CardWatcherTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Card sizes are shown with the user's decimal separator; these tests read a point.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
     void inserting_and_removing_the_card() {
         ShellFolder folder;
         folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[SD-CARD]\r\nDRIVE=/media/card\r\n");
@@ -72,6 +77,40 @@ private Q_SLOTS:
         folder.probe->info = card("Removable", 15'931'539'456.0);
         window->card_watcher_tick();
         QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (16.0 GB)"));
+    }
+
+    // The "SD-Karte" menu lists the volumes; only cards can be chosen, and
+    // choosing one makes the watcher look at it at once.
+    void the_drive_menu_offers_cards() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        folder.probe->drives = {QStringLiteral("/media/R&D"), QStringLiteral("/mnt/data")};
+        folder.probe->per_drive[QStringLiteral("/media/R&D")] = card("Removable", 8'000'000'000.0, QStringLiteral("ZOR-TK-4"));
+        folder.probe->per_drive[QStringLiteral("/mnt/data")] = card("Fixed", 500e9);
+
+        Q_EMIT window->menus().sd_karte->aboutToShow();
+        QList<QAction*> entries;
+        for (QAction* action : window->menus().sd_karte->actions())
+            if (action->objectName() == QLatin1String("mnu_laufwerk")) entries << action;
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0]->text(), QStringLiteral("/media/R&&D: [ZOR-TK-4] (8.0 GB)"));
+        QVERIFY(entries[0]->isEnabled());
+        QCOMPARE(entries[1]->text(), QStringLiteral("/mnt/data:"));
+        QVERIFY(!entries[1]->isEnabled());
+
+        entries[0]->trigger();
+        QCOMPARE(QString::fromStdString(window->settings.sd_drive), QStringLiteral("/media/R&D"));
+        QVERIFY(window->card_present);
+        QCOMPARE(card_commands(*window), 1);
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (8.0 GB)"));
+
+        // Opening the menu again rebuilds it, with the chosen drive checked.
+        Q_EMIT window->menus().sd_karte->aboutToShow();
+        int checked = 0;
+        for (QAction* action : window->menus().sd_karte->actions())
+            if (action->objectName() == QLatin1String("mnu_laufwerk")) checked += action->isChecked() ? 1 : 0;
+        QCOMPARE(checked, 1);
     }
 
     void other_status_texts_stay_when_the_card_is_missing() {

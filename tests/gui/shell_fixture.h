@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // A program folder of its own for each window test: small language files,
 // a settings file, a fake card drive and scripted answers to questions.
 #include <QDir>
@@ -74,12 +75,15 @@ struct RecordingDialogs : ShellDialogs {
 };
 
 struct FakeProbe : CardProbe {
-    CardInfo info;  // what every probe reports
+    CardInfo info;                        // what every probe reports ...
+    QHash<QString, CardInfo> per_drive;   // ... unless a drive has its own
+    QStringList drives;                   // what the drive menu offers
     QStringList probed;
     CardInfo probe(const QString& drive) override {
         probed << drive;
-        return info;
+        return per_drive.value(drive, info);
     }
+    QStringList candidate_drives() override { return drives; }
 };
 
 // A program folder with Deutsch.lang and English.lang and a settings file.
