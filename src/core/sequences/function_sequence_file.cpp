@@ -49,10 +49,7 @@ std::optional<std::string> read_file(std::string_view bytes, FunctionSequenceFil
     if (auto why = check_fields(file.fields)) return why;
     if (file.mode >= function_sequence_mode_count)
         return line_prefix(0) + outside("the mode", file.mode, 0, function_sequence_mode_count - 1);
-    const std::size_t steps = lines.size() - first_step_line;
-    if (steps != static_cast<std::size_t>(file.fields.steps))
-        return "The file holds " + std::to_string(steps) + " step lines, but line 1 gives " +
-               std::to_string(file.fields.steps) + " steps.";
+    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps)) return why;
     for (std::size_t i = first_step_line; i < lines.size(); ++i)
         if (auto why = read_step(lines[i], i, file)) return why;
     return std::nullopt;

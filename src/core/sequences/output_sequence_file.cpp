@@ -78,10 +78,7 @@ std::optional<std::string> read_file(std::string_view bytes, OutputSequenceFile&
     if (auto why = check_fields(file.fields)) return why;
     if (lines.size() <= header_line) return "The file ends after line 1: the header row and the steps are missing.";
     if (auto why = read_header(lines[header_line], file)) return why;
-    const std::size_t steps = lines.size() - first_step_line;
-    if (steps != static_cast<std::size_t>(file.fields.steps))
-        return "The file holds " + std::to_string(steps) + " step lines, but line 1 gives " +
-               std::to_string(file.fields.steps) + " steps.";
+    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps)) return why;
     for (std::size_t i = first_step_line; i < lines.size(); ++i)
         if (auto why = read_step(lines[i], i, file)) return why;
     return std::nullopt;

@@ -120,4 +120,10 @@ std::string quoted(std::string_view field) {
 
 std::string line_prefix(std::size_t line_index) { return "Line " + std::to_string(line_index + 1) + ": "; }
 
+std::optional<std::string> step_count_mismatch(std::size_t step_lines, int steps) {
+    if (step_lines == static_cast<std::size_t>(steps)) return std::nullopt;
+    return "The file holds " + std::to_string(step_lines) + " step lines, but line 1 gives " +
+           std::to_string(steps) + " steps.";
+}
+
 }  // namespace orbelle::sequence_file

@@ -50,4 +50,8 @@ std::string quoted(std::string_view field);
 // "Line 3: " for messages.
 std::string line_prefix(std::size_t line_index);
 
+// The message when the step lines of a file do not match the step count its
+// first line gives; nullopt when they match.
+std::optional<std::string> step_count_mismatch(std::size_t step_lines, int steps);
+
 }  // namespace orbelle::sequence_file
