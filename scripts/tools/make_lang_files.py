@@ -10,11 +10,17 @@ line, so leading and trailing blanks are part of it: several texts are joined
 by the program with paths, numbers or other texts and carry the blank that
 separates them (shown as a middle dot in docs/text_ids.md).
 
+Ids 0..700 are the module's texts (TEXTS below). Ids 1000..1999 are the
+program's own texts; each area of the program keeps them in a module of its own
+under scripts/tools/lang_texts/ (a list named TEXTS in the same row format), so
+that areas can add texts without touching each other's rows.
+
 Run from anywhere:  python3 scripts/tools/make_lang_files.py
 """
 
 from __future__ import annotations
 
+import importlib.util
 import pathlib
 import sys
 
@@ -654,13 +660,30 @@ HEADER = {
 }
 
 
+def program_texts() -> list[tuple[int, str, str, str, str]]:
+    """The program's own texts (ids 1000..1999) of every module in lang_texts/."""
+    rows: list[tuple[int, str, str, str, str]] = []
+    for path in sorted((pathlib.Path(__file__).parent / "lang_texts").glob("*.py")):
+        spec = importlib.util.spec_from_file_location(f"lang_texts_{path.stem}", path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        for row in getattr(module, "TEXTS", []):
+            if not 1000 <= row[0] <= 1999:
+                sys.exit(f"{path.name}: id {row[0]} outside 1000..1999")
+            rows.append(row)
+    return sorted(rows, key=lambda row: row[0])
+
+
 def check(texts: list[tuple[int, str, str, str, str]]) -> None:
     ids = [row[0] for row in texts]
-    if ids != sorted(ids) or len(set(ids)) != len(ids):
-        sys.exit("text ids must be unique and ascending")
+    if len(set(ids)) != len(ids):
+        dup = sorted({i for i in ids if ids.count(i) > 1})
+        sys.exit(f"text ids defined twice: {dup}")
+    if ids != sorted(ids):
+        sys.exit("text ids must be ascending")
     for tid, de, en, _, _ in texts:
-        if not 0 <= tid <= 700:
-            sys.exit(f"id {tid} outside 0..700")
+        if not (0 <= tid <= 700 or 1000 <= tid <= 1999):
+            sys.exit(f"id {tid} outside 0..700 and 1000..1999")
         for text in (de, en):
             if not text or any(c in text for c in "\t\r\n"):
                 sys.exit(f"id {tid}: empty text or TAB/line break in it")
@@ -740,6 +763,7 @@ def write_doc(path: pathlib.Path) -> None:
 
 
 def main() -> None:
+    TEXTS.extend(program_texts())
     check(TEXTS)
     lang_dir = ROOT / "data" / "lang"
     lang_dir.mkdir(parents=True, exist_ok=True)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lang/text_table.h"
+
 namespace orbelle {
 namespace {
 
@@ -52,13 +54,13 @@ ParsedFile parse(const std::string& bytes) {
         if (eq == std::string::npos) continue;  // comment or empty line
         const std::string id_text = line.substr(0, eq);
         const std::string where = "line " + std::to_string(line_no) + ": " + line;
-        if (id_text.empty() || id_text.size() > 3 ||
+        if (id_text.empty() || id_text.size() > 4 ||
             !std::all_of(id_text.begin(), id_text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             parsed.problems.push_back(where + " (id is not a number)");
             continue;
         }
         const int id = std::stoi(id_text);
-        if (id > 700) parsed.problems.push_back(where + " (id outside 0..700)");
+        if (id >= TextTable::size) parsed.problems.push_back(where + " (id outside the table)");
         if (parsed.texts.count(id)) parsed.problems.push_back(where + " (id repeated)");
         if (id <= previous_id) parsed.problems.push_back(where + " (ids not ascending)");
         previous_id = id;

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"700=end", 700, "end"},
                       LineCase{"just a comment line", 0, nullptr},
                       LineCase{"", 0, nullptr},
-                      LineCase{"701=too far", 0, nullptr},
+                      LineCase{"1999=program text", 1999, "program text"},
+                      LineCase{"2000=too far", 0, nullptr},
                       LineCase{"-1=negative", 0, nullptr},
                       LineCase{"99999999999999999999999=huge", 0, nullptr}));
 

@@ -14,7 +14,10 @@ namespace orbelle {
 
 class TextTable {
 public:
-    static constexpr int size = 701;  // ids 0 .. 700
+    // Ids 0 .. 700 are the module's texts; 1000 .. 1999 are the program's own
+    // (messages and captions the module's texts do not cover).
+    static constexpr int size = 2000;
+    static constexpr int last_module_id = 700;
     // apply_file reads at most this much of a file; the delivered files are far smaller.
     static constexpr std::size_t max_file_size = 4u * 1024u * 1024u;
 
@@ -23,7 +26,7 @@ public:
 
     // Applies the lines of a language file (UTF-8 text) on top of what the table
     // holds: "id=text", TABs removed, later lines win, lines without '=' ignored,
-    // ids outside 0..700 ignored. Entries the file lacks keep their text.
+    // ids outside 0..size-1 ignored. Entries the file lacks keep their text.
     void apply(std::string_view utf8_text);
 
     // Reads a Windows-1252 language file and applies it. False when the file is
