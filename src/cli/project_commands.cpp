@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
@@ -84,19 +85,6 @@ ProjectOptions parse(const Args& args) {
     }
     return options;
 }
-
-// The texts of the program's language, from the language file beside orbelle-cli.
-const TextTable& texts() {
-    static const TextTable table = [] {
-        TextTable t;
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        if (!ec) t.apply_file((exe.parent_path() / "Deutsch.lang").string());
-        return t;
-    }();
-    return table;
-}
-
 
 std::optional<Project> load(const std::string& path, const ProjectOptions& options, Interaction& ui) {
     ProjectFileState state;
