@@ -27,6 +27,6 @@ RenderedDrive render_drive(SoundSimulation& sim, const DriveScript& script,
 void apply_script_event(SoundSimulation& sim, const ScriptEvent& event);
 
 // A RIFF WAV file of 16-bit mono samples.
-std::string wav_file_bytes(std::span<const std::int16_t> samples, int sample_rate = module_sample_rate);
+std::string wav_file_bytes(std::span<const std::int16_t> samples, int sample_rate = simulation_sample_rate);
 
 }  // namespace orbelle

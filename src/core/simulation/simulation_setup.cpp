@@ -56,7 +56,7 @@ SimulationSetup simulation_setup(const Project& project) {
         out.path = slot.file;
         out.name = file_part(slot.file);
         out.mode = std::clamp(slot.mode, 0, 3);
-        out.too_large = out.has_file && file_too_large(slot.file);
+        out.too_large = out.has_file && file_too_large(native_path(slot.file));
     }
     const StageTableResult table = fahrsoundtabelle(stage_input(project));
     if (table.failure) setup.stage_table_failure = table.failure->description;

@@ -19,7 +19,7 @@ inline constexpr int simulation_slot_count = 163;
 // Files of this size or larger get no buffer (the simulation keeps every sound in memory).
 inline constexpr std::uintmax_t simulation_file_size_limit = 160'000'001;
 // The module plays its raw sounds at this rate.
-inline constexpr int module_sample_rate = 44100;
+inline constexpr int simulation_sample_rate = 44100;
 
 struct SimulationSlot {
     bool has_file = false;   // a file is assigned to the slot

@@ -44,7 +44,7 @@ SoundSimulation::SoundSimulation(SimulationSettings settings, const SimulationSo
     for (int k = 1; k <= simulation_slot_count; ++k) {
         const auto& buffer = sounds.buffers[static_cast<std::size_t>(k)];
         if (!buffer || !settings_.slots[k].has_file || settings_.slots[k].too_large) continue;
-        mixer_.set_buffer(k, buffer, module_sample_rate);
+        mixer_.set_buffer(k, buffer, simulation_sample_rate);
         mixer_.set_volume(k, simulation_voice_volume);
     }
     view_.slider1 = 127;
@@ -53,7 +53,7 @@ SoundSimulation::SoundSimulation(SimulationSettings settings, const SimulationSo
     view_.drive2_speed = settings_.drive2_neutral;
 }
 
-int SoundSimulation::rate(int) const { return module_sample_rate; }
+int SoundSimulation::rate(int) const { return simulation_sample_rate; }
 
 // ------------------------------------------------------------ primitives ----
 

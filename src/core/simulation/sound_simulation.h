@@ -16,7 +16,7 @@
 namespace orbelle {
 
 inline constexpr int simulation_tick_ms = 10;
-inline constexpr int samples_per_tick = module_sample_rate * simulation_tick_ms / 1000;  // 441
+inline constexpr int samples_per_tick = simulation_sample_rate * simulation_tick_ms / 1000;  // 441
 inline constexpr int simulation_button_count = 30;
 // Every buffer plays 10 dB below full scale, leaving room for several voices.
 inline constexpr int simulation_voice_volume = -1000;
