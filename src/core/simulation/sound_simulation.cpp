@@ -47,8 +47,9 @@ SoundSimulation::SoundSimulation(SimulationSettings settings, const SimulationSo
         mixer_.set_buffer(k, buffer, simulation_sample_rate);
         mixer_.set_volume(k, simulation_voice_volume);
     }
-    view_.slider1 = 127;
-    view_.slider2 = 127;
+    // The sliders start at 127 and the first tick moves them to neutral; start there.
+    view_.slider1 = settings_.neutral;
+    view_.slider2 = settings_.drive2_neutral;
     view_.drive1_speed = settings_.neutral;
     view_.drive2_speed = settings_.drive2_neutral;
 }
