@@ -44,7 +44,8 @@ public:
         : device_(std::move(device)), queue_(std::move(queue)) {}
     ~SinkWorker() override { halt(); }
 
-    void begin() {
+    // False when the device refuses the format or cannot be opened.
+    bool begin() {
         QAudioFormat format;
         format.setSampleRate(mixer_output_rate);
         format.setChannelCount(1);
@@ -54,6 +55,7 @@ public:
         sink_ = new QAudioSink(device_, format);
         sink_->setBufferSize(sink_buffer_bytes);
         sink_->start(source_);
+        return sink_->error() == QAudio::NoError;
     }
     void halt() {
         if (sink_) sink_->stop();
@@ -117,8 +119,14 @@ bool AudioOutput::start() {
     worker->moveToThread(thread_);
     worker_ = worker;
     thread_->start();
-    QMetaObject::invokeMethod(worker, [worker] { worker->begin(); }, Qt::QueuedConnection);
+    bool started = false;
+    QMetaObject::invokeMethod(worker, [worker, &started] { started = worker->begin(); }, Qt::BlockingQueuedConnection);
     running_ = true;
+    if (!started) {
+        stop();
+        error_ = QStringLiteral("the audio device cannot be opened");
+        return false;
+    }
     return true;
 }
 
