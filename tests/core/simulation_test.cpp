@@ -167,6 +167,50 @@ TEST(SimulationDrive1, ShiftSoundPlaysToItsEndWhileTheSpeedWaits) {
     EXPECT_TRUE(sim->is_playing(38));
 }
 
+TEST(SimulationDrive1, BackIntoTheDeadBandDuringTheFirstShiftPlaysTheShiftDown) {
+    Rig rig;
+    rig.sound(3);
+    rig.sound(21);
+    rig.sound(35, 44100);  // long enough to be interrupted
+    rig.sound(36, 4410);
+    auto sim = rig.start();
+    sim->toggle_drive(1);
+    sim->move_slider(1, 180);
+    while (sim->view().drive1_slot != 35) Rig::run(*sim, 1);
+    EXPECT_EQ(sim->view().drive1_speed, 133);  // N + dead band
+    sim->move_slider(1, 130);
+    EXPECT_FALSE(sim->is_playing(35));
+    EXPECT_EQ(sim->view().drive1_slot, 36);
+    Rig::run(*sim, 30);
+    EXPECT_EQ(sim->view().drive1_slot, 3);
+    EXPECT_TRUE(sim->is_playing(3));
+}
+
+TEST(SimulationDrive1, ReverseShiftPlaysOnceAndTheSpeedGoesOn) {
+    Rig rig;
+    rig.stages(128, 5, 1, 2);
+    rig.project.set_field(20, "100");  // reverse stage 2 from step 100 down
+    rig.sound(3);
+    rig.sound(21);
+    rig.sound(24);
+    rig.sound(54);
+    rig.sound(37, 2205);  // a step is only a shift when its forward shift sound exists
+    rig.sound(67, 2205);  // reverse shift into stage 2
+    auto sim = rig.start();
+    sim->toggle_drive(1);
+    sim->move_slider(1, 60);
+    bool shifted = false;
+    for (int i = 0; i < 80; ++i) {
+        Rig::run(*sim, 1);
+        shifted = shifted || sim->view().drive1_slot == 67;
+    }
+    EXPECT_TRUE(shifted);
+    EXPECT_FALSE(sim->is_playing(37));
+    EXPECT_EQ(sim->view().drive1_slot, 54);
+    // The skipped step out of idle and the shift each moved the slider one step on.
+    EXPECT_EQ(sim->view().drive1_speed, 58);
+}
+
 TEST(SimulationDrive1, ReverseLoopsTheWarningSoundUntilForwardAgain) {
     Rig rig;
     rig.sound(3);
@@ -228,6 +272,26 @@ TEST(SimulationDrive2, PullAwayThenDrivingSoundThenStop) {
     Rig::run(*sim, 60);
     EXPECT_EQ(sim->view().drive2_slot, 11);
     EXPECT_FALSE(sim->is_playing(13));
+}
+
+TEST(SimulationDrive2, SwitchedOnAgainStandsWithoutAStopSound) {
+    Rig rig;
+    rig.sound(11);
+    rig.sound(13);
+    rig.sound(14, 4410);
+    auto sim = rig.start();
+    sim->toggle_drive(2);
+    sim->move_slider(2, 200);
+    Rig::run(*sim, 20);
+    ASSERT_EQ(sim->view().drive2_slot, 13);
+    sim->toggle_drive(2);
+    Rig::run(*sim, 5);
+    sim->toggle_drive(2);
+    for (int i = 0; i < 10; ++i) {
+        Rig::run(*sim, 1);
+        EXPECT_FALSE(sim->is_playing(14));
+    }
+    EXPECT_EQ(sim->view().drive2_slot, 11);
 }
 
 struct PitchCase {
