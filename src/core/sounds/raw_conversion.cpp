@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
@@ -225,12 +226,18 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
 std::optional<std::vector<std::int16_t>> load_module_samples(const std::string& wav_path, int volume_percent,
                                                              std::string* error, const TextLookup& text) {
     std::vector<std::int16_t> samples;
-    const WavReadResult wav = read_wav_info(wav_path);
-    if (wav.info) samples.reserve(module_samples(*wav.info));
-    const ConversionResult result = convert_wav(wav_path, volume_percent, [&](std::span<const std::int16_t> block) {
-        samples.insert(samples.end(), block.begin(), block.end());
-        return true;
-    });
+    ConversionResult result;
+    try {
+        const WavReadResult wav = read_wav_info(wav_path);
+        if (wav.info) samples.reserve(module_samples(*wav.info));
+        result = convert_wav(wav_path, volume_percent, [&](std::span<const std::int16_t> block) {
+            samples.insert(samples.end(), block.begin(), block.end());
+            return true;
+        });
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "'" + wav_path + "': too large to hold in memory";
+        return std::nullopt;
+    }
     if (result.ok) return samples;
     if (error) {
         if (text && result.refusal.refusal != WavRefusal::none)
