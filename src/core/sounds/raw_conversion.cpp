@@ -1,6 +1,7 @@
 #include "core/sounds/raw_conversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -201,13 +202,18 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
     int write_error = 0;
     std::vector<std::uint8_t> bytes;
     const SampleSink sink = [&](std::span<const std::int16_t> samples) {
-        bytes.resize(samples.size() * 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto v = static_cast<std::uint16_t>(samples[i]);
-            bytes[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
-            bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+        const void* data = samples.data();
+        std::size_t size = samples.size() * 2;
+        if constexpr (std::endian::native != std::endian::little) {
+            bytes.resize(size);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const auto v = static_cast<std::uint16_t>(samples[i]);
+                bytes[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+                bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+            }
+            data = bytes.data();
         }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), raw) != bytes.size()) {
+        if (std::fwrite(data, 1, size, raw) != size) {
             write_error = errno ? errno : EIO;
             return false;
         }
