@@ -6,10 +6,8 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/project_loading.h"
 #include "core/ini/file_io.h"
-#include "core/interaction.h"
-#include "core/project/project_reader.h"
-#include "core/project/startup_project.h"
 #include "core/simulation/module_samples.h"
 #include "core/simulation/offline_render.h"
 
@@ -17,27 +15,6 @@ namespace orbelle::cli {
 namespace {
 
 constexpr const char* synopsis = "simulate PROJECT.zor --script FILE --out DRIVE.wav";
-
-std::string plain(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\r') out += c;
-    return out;
-}
-
-// Messages go to stderr; every question is answered "No".
-class QuietInteraction : public Interaction {
-public:
-    Answer ask(const Question& question) override {
-        std::cerr << "orbelle-cli: " << plain(question.message) << " -> no\n";
-        return Answer::no;
-    }
-    void show(const Message& message) override {
-        std::cerr << "orbelle-cli: ";
-        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
-        std::cerr << plain(message.message) << "\n";
-    }
-};
 
 int usage(const std::string& error = {}) {
     if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
@@ -71,11 +48,10 @@ int simulate(const Args& args) {
         return 1;
     }
 
-    QuietInteraction ui;
-    ProjectFileState state;
-    ProjectReadResult read = project_read(project_path, startup_new_project(), state, ui, {text, ','});
-    if (!read.ok()) return 1;
-    const Project& project = *read.project;
+    StderrInteraction ui;
+    const std::optional<Project> loaded = load_project(project_path, separator_from_environment(), ui);
+    if (!loaded) return 1;
+    const Project& project = *loaded;
 
     const SimulationSetup setup = simulation_setup(project);
     if (setup.stage_table_failure) {
@@ -85,7 +61,7 @@ int simulate(const Args& args) {
     const SoundLoadResult sounds = load_simulation_sounds(setup.settings, module_sample_provider(project, text));
     if (sounds.failure) {
         std::cerr << "orbelle-cli: " << tx(1520) << sounds.failure->slot << tx(1521) << sounds.failure->path;
-        if (!sounds.failure->error.empty()) std::cerr << "\n" << plain(sounds.failure->error);
+        if (!sounds.failure->error.empty()) std::cerr << "\n" << StderrInteraction::plain(sounds.failure->error);
         std::cerr << "\n";
         return 1;
     }
@@ -93,7 +69,7 @@ int simulate(const Args& args) {
     SoundSimulation sim(setup.settings, sounds.sounds);
     const RenderedDrive drive = render_drive(sim, std::get<DriveScript>(script));
     for (const SimulationMessage& m : drive.messages)
-        std::cerr << "orbelle-cli: " << plain(tx(m.text_id)) << " " << m.path << "\n";
+        std::cerr << "orbelle-cli: " << StderrInteraction::plain(tx(m.text_id)) << " " << m.path << "\n";
 
     std::string error;
     if (!write_file_atomically(out_path, wav_file_bytes(drive.samples), &error)) {
