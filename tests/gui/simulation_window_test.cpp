@@ -8,10 +8,12 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QtTest>
+#include <cmath>
 #include <map>
 
 #include "core/model/list_controls.h"
 #include "core/project/startup_project.h"
+#include "core/simulation/offline_render.h"
 #include "gui/qt_text.h"
 #include "gui/simulation/simulation_command.h"
 #include "gui/simulation/simulation_window.h"
@@ -172,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(view->rowCount(), 2);
         QCOMPARE(view->item(0, 0)->text(), QStringLiteral("3"));
         QVERIFY(view->item(0, 1)->text().startsWith(QStringLiteral("s3.wav")));
-        QCOMPARE(view->item(0, 2)->text(), QStringLiteral("44100"));
+        QCOMPARE(view->item(0, 2)->text(), QStringLiteral("44100 (100 %)"));
         QCOMPARE(view->item(1, 0)->text(), QStringLiteral("11"));
     }
 
@@ -228,6 +230,36 @@ private Q_SLOTS:
         w->findChild<QPushButton*>(QStringLiteral("cmd_render_script"))->click();
         QCOMPARE(dialogs->shown.size(), 1);
         QVERIFY(dialogs->shown[0].contains(QStringLiteral("bad.txt, line 2")));
+    }
+
+    void command_opens_the_window_with_the_converted_sounds() {
+        test::ShellFolder shell;
+        auto window = shell.start();
+        auto dialogs = std::make_shared<Dialogs>();
+        install_sound_simulation(*window, dialogs);
+        QTemporaryDir dir;
+        const QString idle = dir.filePath(QStringLiteral("idle.wav"));
+        const std::vector<std::int16_t> samples(4410, 5000);
+        const std::string bytes = wav_file_bytes(samples);
+        test::write_file(idle, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        window->document().project().sound(3).file = ss(idle);
+        window->document().project().sound(3).volume = 50;
+        bool seen = false;
+        QTimer::singleShot(100, [&] {
+            auto* sim = qobject_cast<SimulationWindow*>(QApplication::activeModalWidget());
+            QVERIFY(sim);
+            seen = true;
+            QTest::mouseClick(sim->drive_button(1), Qt::LeftButton);
+            sim->advance(3);
+            QVERIFY(sim->simulation().is_playing(3));
+            // The raw conversion's volume reached the buffer: half of 5000, then -10 dB.
+            std::array<std::int16_t, 100> out{};
+            sim->simulation().render(out);
+            QCOMPARE(static_cast<int>(out[50]), static_cast<int>(std::lround(2500 * std::pow(10.0, -0.5))));
+            sim->reject();
+        });
+        window->run_command(Command::sound_simulation);
+        QVERIFY(seen);
     }
 
     void command_reports_a_sound_that_cannot_be_loaded() {

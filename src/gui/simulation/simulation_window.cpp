@@ -301,7 +301,8 @@ void SimulationWindow::refresh_live_view() {
         if (voice.looping) name += QStringLiteral(" (") + text(1541) + QStringLiteral(")");
         cell(0, QString::number(voice.id));
         cell(1, name);
-        cell(2, QString::number(voice.frequency));
+        // The pitch against the module's own rate, as the stage curve shows it.
+        cell(2, QStringLiteral("%1 (%2 %)").arg(voice.frequency).arg(voice.frequency * 100 / simulation_sample_rate));
         cell(3, voice.length ? QStringLiteral("%1 %").arg(voice.position * 100 / voice.length) : QString());
     }
 }
