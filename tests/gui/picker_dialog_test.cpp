@@ -159,8 +159,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTest::mouseClick(picker.button(31), Qt::LeftButton);
         QCOMPARE(picker.selected_code(), std::optional<int>(31));
-        QCOMPARE(picker.button(31)->palette().color(QPalette::Window), QColor(170, 255, 170));
-        QCOMPARE(picker.button(55)->palette().color(QPalette::Window), picker.palette().color(QPalette::Button));
+        // The background right of the caption shows the colours as drawn.
+        auto face = [](QRadioButton* b) { return b->grab().toImage().pixelColor(b->width() - 3, b->height() / 2); };
+        QCOMPARE(face(picker.button(31)), QColor(170, 255, 170));
+        QCOMPARE(face(picker.button(55)), picker.palette().color(QPalette::Button));
         QVERIFY(!picker.button(55)->isChecked());
         QVERIFY(picker.ok_button()->hasFocus());
     }
