@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/model/derived_state.h"
 #include "core/model/rules.h"
 #include "core/project/startup_project.h"
 #include "core/sequences/function_sequence.h"
@@ -183,6 +184,7 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(int(document_->project().functions[0].code), 45);
         QVERIFY(!document_->project().functions[0].memory);
+        QVERIFY(!derive_state(document_->project()).memory_boxes[0].enabled);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(1).toInt(), 45);
