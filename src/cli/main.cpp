@@ -53,6 +53,9 @@ const std::vector<Verb>& verbs() {
         {"image", "image PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"diagnose-file", "diagnose-file diagnose.dat [--csv]",
+         "print the records of a recorded diagnose file decoded, or as CSV",
+         [](const Args& a) { return orbelle::cli::diagnose_file(a); }},
     };
     return table;
 }
