@@ -2,6 +2,7 @@
 #include <QStringList>
 
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/widgets/tab_strip.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();

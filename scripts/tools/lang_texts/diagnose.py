@@ -55,4 +55,11 @@ TEXTS = [
      "orbelle-cli diagnose, before the port", CLI),
     (1439, "Die Live-Diagnose wurde beendet.", "The live diagnose has ended.", "after a failed exchange", DIAG + ", " + CLI),
     (1440, "Diagnose-Upload", "Diagnose upload", "title of the upload messages", DIAG),
+    (1441, "Firmware:", "Firmware:", "value label", DIAG),
+    (1442, "Tab-Pos / Speed:", "Table pos. / speed:", "value label of the speed row", DIAG),
+    (1443, "Sound-Nr.:", "Sound no.:", "value label of the four playing sounds", DIAG),
+    (1444, "Hysterese:", "Hysteresis:", "value label", DIAG),
+    (1445, "Geschwindigkeit 2:", "Speed 2:", "value label", DIAG),
+    (1446, "Tab-Pos:", "Table position:", "value label of the stage-table position", DIAG),
+    (1447, "Testprogramm", "Test program", "frame of the test results (wide window)", DIAG),
 ]

@@ -43,5 +43,12 @@ inline constexpr int text_csv_filter = 1437;
 inline constexpr int text_port_failed = 1438;       // cli: the port cannot be opened
 inline constexpr int text_live_stopped = 1439;      // the live diagnose ended after its failure
 inline constexpr int text_upload_title = 1440;
+inline constexpr int text_firmware = 1441;
+inline constexpr int text_speed_row = 1442;
+inline constexpr int text_sounds = 1443;
+inline constexpr int text_hysteresis = 1444;
+inline constexpr int text_speed2 = 1445;
+inline constexpr int text_stage_position = 1446;
+inline constexpr int text_test_frame = 1447;
 
 }  // namespace orbelle::diagnose

@@ -1,0 +1,60 @@
+#include "gui/diagnose/diagnose_commands.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+
+#include "core/ini/ini_file.h"
+#include "gui/diagnose/diagnose_window.h"
+#include "gui/diagnose/stage_marker.h"
+#include "gui/main_window.h"
+#include "gui/qt_text.h"
+
+namespace orbelle::gui {
+
+namespace {
+
+char locale_separator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
+
+diagnose::DisplayOptions display_options(MainWindow& window) {
+    const Project& project = window.document().project();
+    const ModeFlags mode = project.mode();
+    diagnose::DisplayOptions options;
+    options.decimal_separator = locale_separator();
+    options.channel2_as_pulse = mode.digital && !mode.mix && project.two_drive_motors() && !mode.dmv;
+    return options;
+}
+
+void prepare(MainWindow& window, DiagnoseWindow& dialog) {
+    dialog.set_display_options(display_options(window));
+    dialog.upload_base = [&window] { return diagnose_upload_base(window); };
+    dialog.open_address = [&window](const QString& address) { window.open_link(address); };
+    connect_stage_marker(window, dialog);
+}
+
+void open_recorded(MainWindow& window) {
+    DiagnoseWindow dialog(window.texts(), &window);
+    prepare(window, dialog);
+    dialog.open_recorded(card_diagnose_file(window));
+    dialog.exec();
+}
+
+}  // namespace
+
+QString card_diagnose_file(const MainWindow& window) {
+    return QDir(qs(window.settings.sd_drive)).filePath(QString::fromLatin1(diagnose::recorded_file_name));
+}
+
+QString diagnose_upload_base(const MainWindow& window) {
+    const std::optional<IniFile> ini = IniFile::load(ss(window.settings_path()));
+    return ini ? qs(ini->get("DIAGNOSE", "UPLOAD")).trimmed() : QString();
+}
+
+void install_diagnose_commands(MainWindow& window) {
+    window.set_command_handler(Command::diagnose_card, [&window](int) { open_recorded(window); });
+}
+
+}  // namespace orbelle::gui
