@@ -53,6 +53,16 @@ const std::vector<Verb>& verbs() {
         {"image", "image PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"identify", "identify --port DEV", "print the name and firmware version of the module on DEV",
+         [](const Args& a) { return orbelle::cli::cable_identify(a); }},
+        {"send", "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]",
+         "send the configuration (in five blocks with --blocks) and the sounds to the module on DEV",
+         [](const Args& a) { return orbelle::cli::cable_send(a); }},
+        {"firmware", "firmware --port DEV --image FILE [--yes]",
+         "update the module's firmware from FILE when its version differs (--yes agrees)",
+         [](const Args& a) { return orbelle::cli::cable_firmware(a); }},
+        {"remote", "remote --port DEV --function N (--on|--off)", "switch module function N on or off",
+         [](const Args& a) { return orbelle::cli::cable_remote(a); }},
     };
     return table;
 }
