@@ -13,6 +13,9 @@ namespace orbelle::diagnose {
 class DiagnosePort {
 public:
     virtual ~DiagnosePort() = default;
+    // Opens the port and identifies the module, unless it is open already
+    // (runs where the exchanges run, as it waits).
+    virtual bool open() { return is_open(); }
     virtual bool is_open() = 0;
     // Discards waiting input, writes the request, waits up to `time_limit`
     // seconds for 128 bytes: the bytes read, or "***TIMEOUT***".

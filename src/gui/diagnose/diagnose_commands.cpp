@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QPointer>
 
+#include "core/cable/cable_session.h"
 #include "core/ini/ini_file.h"
+#include "gui/diagnose/cable_live_port.h"
 #include "gui/diagnose/diagnose_window.h"
 #include "gui/diagnose/stage_marker.h"
 #include "gui/main_window.h"
@@ -42,7 +44,27 @@ void open_recorded(MainWindow& window) {
     dialog.exec();
 }
 
+void open_live(MainWindow& window) {
+    // F12 armed the test program for this opening only.
+    const bool test_mode = window.diagnose_test_mode;
+    window.diagnose_test_mode = false;
+    DiagnoseWindow dialog(window.texts(), &window);
+    prepare(window, dialog);
+    dialog.set_test_mode(test_mode);
+    dialog.start_live(std::make_unique<CableLivePort>(window.texts(), &dialog, ss(diagnose_port_device(window))));
+    dialog.exec();
+}
+
 }  // namespace
+
+QString diagnose_port_device(const MainWindow& window) {
+    const int index = window.settings.com_port_index;
+    if (index == 0) return {};  // search for the module
+    const std::vector<std::string> ports = cable::present_serial_ports();
+    // Port n is the n-th cable device present; a number beyond them searches.
+    if (index <= static_cast<int>(ports.size())) return qs(ports[static_cast<std::size_t>(index - 1)]);
+    return {};
+}
 
 QString card_diagnose_file(const MainWindow& window) {
     return QDir(qs(window.settings.sd_drive)).filePath(QString::fromLatin1(diagnose::recorded_file_name));
@@ -55,6 +77,9 @@ QString diagnose_upload_base(const MainWindow& window) {
 
 void install_diagnose_commands(MainWindow& window) {
     window.set_command_handler(Command::diagnose_card, [&window](int) { open_recorded(window); });
+    window.set_command_handler(Command::diagnose_cable, [&window](int) { open_live(window); });
+    // The cable frame's diagnose button opens the live diagnose too.
+    window.set_command_handler(Command::data_cable, [&window](int) { open_live(window); });
 }
 
 }  // namespace orbelle::gui

@@ -11,6 +11,9 @@ class MainWindow;
 // Registers the handlers with the window.
 void install_diagnose_commands(MainWindow& window);
 
+// The device of the chosen port (`com_port_index`); empty: search for the module.
+QString diagnose_port_device(const MainWindow& window);
+
 // The recorded file on the card drive (`settings.sd_drive`).
 QString card_diagnose_file(const MainWindow& window);
 

@@ -514,8 +514,7 @@ void DiagnoseWindow::start_live(std::unique_ptr<dg::DiagnosePort> port) {
     live_ = true;
     recorded_->setVisible(false);
     port_ = std::move(port);
-    if (!port_ || !port_->is_open()) {
-        busy_ = false;
+    if (!port_) {
         QTimer::singleShot(0, this, [this] { done(QDialog::Rejected); });
         return;
     }
@@ -526,6 +525,24 @@ void DiagnoseWindow::start_live(std::unique_ptr<dg::DiagnosePort> port) {
     worker_->moveToThread(thread_);
     connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_->start();
+    // Opening and identifying waits for the module: it runs on the worker like
+    // a cycle, so a close meanwhile waits for it.
+    busy_ = true;
+    dg::DiagnosePort* p = port_.get();
+    QPointer<DiagnoseWindow> self(this);
+    QMetaObject::invokeMethod(worker_, [p, self] {
+        const bool ok = p->open();
+        if (self) QMetaObject::invokeMethod(self, [self, ok] { if (self) self->port_opened(ok); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void DiagnoseWindow::port_opened(bool ok) {
+    busy_ = false;
+    // A port that will not open closes the window without a word of its own.
+    if (!ok || close_pending_) {
+        done(QDialog::Rejected);
+        return;
+    }
     timer_->start();
 }
 

@@ -47,8 +47,8 @@ public:
     // Recorded mode: opens a recorded file and shows its first record. False
     // (and the reason in the window) when it cannot be read.
     bool open_recorded(const QString& path);
-    // Live mode: polls through port, which the caller has opened. A port that
-    // is not open closes the window at once.
+    // Live mode: opens port (on the worker thread) and polls through it. A
+    // port that does not open closes the window at once.
     void start_live(std::unique_ptr<diagnose::DiagnosePort> port);
     bool live() const { return live_; }
 
@@ -105,6 +105,7 @@ private:
     void choose_file();
     void choose_export();
 
+    void port_opened(bool ok);
     void tick();
     void cycle_done(const diagnose::CycleResult& result);
     void upload(const diagnose::DiagnoseFrame& frame);
