@@ -17,5 +17,6 @@ int cable_send(const Args& args);
 int cable_firmware(const Args& args);
 int cable_remote(const Args& args);
 int diagnose_file(const Args& args);
+int diagnose_live(const Args& args);
 
 }  // namespace orbelle::cli

@@ -66,6 +66,9 @@ const std::vector<Verb>& verbs() {
         {"diagnose-file", "diagnose-file diagnose.dat [--csv]",
          "print the records of a recorded diagnose file decoded, or as CSV",
          [](const Args& a) { return orbelle::cli::diagnose_file(a); }},
+        {"diagnose", "diagnose --port DEV [--count N] [--csv]",
+         "print N (default 10) decoded diagnose records of the module on DEV, or CSV lines",
+         [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
     };
     return table;
 }
