@@ -1,6 +1,8 @@
 // The diagnose window: recorded files with slider, plot and CSV export; live
 // polling through a port on a worker thread; the test program's verdict.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 
 #include "core/diagnose/emulated_record.h"
 #include "core/lang/text_table.h"
+#include "gui/diagnose/cable_live_port.h"
 #include "gui/diagnose/diagnose_plot.h"
 #include "gui/diagnose/diagnose_window.h"
 
@@ -253,6 +256,36 @@ private Q_SLOTS:
         QCOMPARE(window.overall_label()->text(), QStringLiteral("OK"));
         QVERIFY(window.isVisible());  // 2 s pass before it closes
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 4000);
+    }
+
+    void live_window_against_the_emulator() {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/zor-emulator");
+        if (!QFile::exists(program)) QSKIP("zor-emulator is not built");
+        QProcess emulator;
+        emulator.start(program, {QStringLiteral("--verbose")});
+        QVERIFY(emulator.waitForStarted());
+        QVERIFY(emulator.waitForReadyRead(5000));
+        const QString device = QString::fromUtf8(emulator.readLine()).trimmed();
+        QVERIFY(!device.isEmpty());
+        {
+            DiagnoseWindow window(german());
+            QString error;
+            window.show_error = [&error](const QString&, const QString& text) { error = text; };
+            window.show();
+            window.start_live(std::make_unique<CableLivePort>(german(), &window, device.toStdString()));
+            QTRY_VERIFY_WITH_TIMEOUT(window.frames_shown() >= 3, 10000);
+            const std::string stage = window.state().stage_position;
+            QTRY_VERIFY_WITH_TIMEOUT(window.state().stage_position != stage, 10000);
+            QCOMPARE(window.state().firmware, std::string("1.60b"));
+            QTest::keyClick(&window, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+            QVERIFY(error.isEmpty());
+        }
+        // The module heard the close command before the port closed.
+        QByteArray log;
+        QTRY_VERIFY_WITH_TIMEOUT((log += emulator.readAllStandardOutput()).contains("remote mode off"), 3000);
+        emulator.terminate();
+        emulator.waitForFinished(3000);
     }
 
     void port_not_open_closes_at_once() {
