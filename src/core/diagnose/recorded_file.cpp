@@ -47,6 +47,7 @@ bool RecordedFile::open(const std::string& path) {
         return false;
     }
     size_ = size;
+    next_offset_ = 0;
     count_ = record_count_for_size(size_);
     problem_ = FileProblem::none;
     return true;
@@ -57,6 +58,7 @@ void RecordedFile::close() {
     in_.clear();
     size_ = 0;
     count_ = 0;
+    next_offset_ = 0;
     problem_ = FileProblem::none;
 }
 
@@ -66,9 +68,13 @@ bool RecordedFile::read(std::int64_t r, Record& record) {
     const std::uint64_t offset = static_cast<std::uint64_t>(r - 1) * record_size;
     if (offset >= size_) return true;
     in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
+    // Reading on from the last record keeps the stream's buffer: an export
+    // runs through the file without a seek per record.
+    if (offset != next_offset_) in_.seekg(static_cast<std::streamoff>(offset));
     in_.read(reinterpret_cast<char*>(record.data()), record_size);
-    const bool ok = in_.gcount() > 0 || in_.good();
+    const std::streamsize got = in_.gcount();
+    const bool ok = got > 0 || in_.good();
+    next_offset_ = got == record_size ? offset + record_size : ~std::uint64_t{0};
     in_.clear();
     return ok;
 }

@@ -44,6 +44,7 @@ private:
     std::ifstream in_;
     std::uint64_t size_ = 0;
     std::int64_t count_ = 0;
+    std::uint64_t next_offset_ = 0;  // where the stream stands after the last read
     FileProblem problem_ = FileProblem::none;
 };
 
