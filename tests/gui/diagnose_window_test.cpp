@@ -17,7 +17,10 @@
 #include "core/lang/text_table.h"
 #include "gui/diagnose/cable_live_port.h"
 #include "gui/diagnose/diagnose_plot.h"
+#include "gui/curves/stage_curve_widget.h"
 #include "gui/diagnose/diagnose_window.h"
+#include "gui/diagnose/stage_marker.h"
+#include "gui/project_document.h"
 
 using namespace orbelle;
 using namespace orbelle::gui;
@@ -131,6 +134,25 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
         QCOMPARE(positions.last().at(0).toInt(), -1);
+    }
+
+    void stage_curve_marks_the_table_position_while_the_window_is_open() {
+        QTemporaryDir dir;
+        QByteArray bytes = recording(3);
+        bytes[21] = char(40);
+        bytes[128 + 21] = char(180);
+        QWidget main_window;
+        ProjectDocument document;
+        auto* curve = new StageCurveWidget(document, &main_window);
+        DiagnoseWindow window(german(), &main_window);
+        connect_stage_marker(main_window, window);
+        QVERIFY(window.open_recorded(write(dir, QStringLiteral("d.dat"), bytes)));
+        QCOMPARE(curve->marker(), std::optional<int>(40));
+        window.record_slider()->setValue(2);
+        QCOMPARE(curve->marker(), std::optional<int>(180));
+        window.show();
+        window.reject();
+        QVERIFY(!curve->marker().has_value());
     }
 
     void bad_recorded_files_open_with_what_they_hold() {

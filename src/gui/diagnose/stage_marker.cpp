@@ -4,14 +4,13 @@
 
 #include "gui/curves/stage_curve_widget.h"
 #include "gui/diagnose/diagnose_window.h"
-#include "gui/main_window.h"
 
 namespace orbelle::gui {
 
-void connect_stage_marker(MainWindow& window, DiagnoseWindow& dialog) {
+void connect_stage_marker(QWidget& root, DiagnoseWindow& dialog) {
     // Every stage curve the main window holds marks the module's position
     // while the diagnose is open; the close (-1) removes the marker.
-    for (StageCurveWidget* curve : window.findChildren<StageCurveWidget*>()) {
+    for (StageCurveWidget* curve : root.findChildren<StageCurveWidget*>()) {
         QPointer<StageCurveWidget> c(curve);
         QObject::connect(&dialog, &DiagnoseWindow::stage_position_changed, curve, [c](int position) {
             if (!c) return;
