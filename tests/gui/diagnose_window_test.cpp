@@ -310,6 +310,28 @@ private Q_SLOTS:
         emulator.waitForFinished(3000);
     }
 
+    void f5_uploads_only_to_an_address_the_user_set() {
+        DiagnoseWindow window(german());
+        QString base;
+        QStringList opened;
+        window.upload_base = [&base] { return base; };
+        window.open_address = [&opened](const QString& address) { opened << address; };
+        window.show();
+        window.start_live(std::make_unique<ScriptedPort>(std::make_shared<Module>()));
+        QTRY_VERIFY_WITH_TIMEOUT(window.frames_shown() >= 1, 5000);
+        QTest::keyClick(&window, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(window.message_label()->text(), QString::fromStdString(german()[1420]), 3000);
+        QVERIFY(opened.isEmpty());
+        base = QStringLiteral("https://diagnose.example");
+        QTest::keyClick(&window, Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
+        QVERIFY(opened[0].startsWith(QStringLiteral(
+            "https://diagnose.example/modellbau/service/zor-tk-4/diagnose/diagnose.php?data=049|")));
+        QCOMPARE(opened[0].section(QStringLiteral("data="), 1).count(QLatin1Char('|')), 59);
+        window.reject();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 3000);
+    }
+
     void port_not_open_closes_at_once() {
         auto module = std::make_shared<Module>();
         module->open = false;

@@ -144,10 +144,11 @@ QGroupBox* DiagnoseWindow::build_channels() {
         row.value = value_box(group);
         row.unit = new QLabel(group);
         row.unit->setFixedWidth(22);
-        const bool pulse = k < 2 || second;
-        row.bar = pulse ? new MarkerBar(600 + 400 * 0.8, 600 + 400 * 2.2, group)
-                        : (k < 5 ? new MarkerBar(1200 - 256, 1200 + 256, group) : new MarkerBar(3120 - 256, 3120 + 256, group));
+        // Marker ranges in twips: pulses 0.8 .. 2.2 ms, signed values -128 .. 127 around their centre.
         if (second) row.bar = new MarkerBar(1150 + 400 * 0.8, 1150 + 400 * 2.2, group);
+        else if (k < 2) row.bar = new MarkerBar(600 + 400 * 0.8, 600 + 400 * 2.2, group);
+        else if (k < 5) row.bar = new MarkerBar(1200 - 256, 1200 + 256, group);
+        else row.bar = new MarkerBar(3120 - 256, 3120 + 256, group);
         // The second bus value of channel 1 sits right under channel 1.
         const int line = second ? 1 : (k == 0 ? 0 : k + 1);
         grid->addWidget(row.label, line, 0);
