@@ -114,7 +114,7 @@ int usage(const char* synopsis, const std::string& error = {}) {
 bool open_module(CableSession& session, const std::string& port) {
     session.port = port;
     if (session.rs232_port_open()) return true;
-    if (!session.link().is_open()) {
+    if (session.state_code() == 351) {
         // rs232_port_open showed why when the port could not be opened; a silent
         // module only leaves the status lines.
         std::cerr << "orbelle-cli: " << tx(text_no_module) << port << "\n";

@@ -370,7 +370,7 @@ void ModuleEmulator::send_file() {
     std::error_code ec;
     std::ifstream in;
     if (valid_name(header.name) && fs::is_regular_file(source, ec)) in.open(source, std::ios::binary);
-    if (!in) {
+    if (!in.is_open()) {
         log_ << "no file " << header.name << std::endl;
         send(std::string(5, '\0'));
         return;
@@ -382,6 +382,10 @@ void ModuleEmulator::send_file() {
     if (download_start_byte(options_.firmware_version)) {
         std::string start;
         if (read_exact(start, 1, 2.0) != Read::ok) return;
+    } else {
+        // Without a start byte the old firmware gives the program time to
+        // clear its input before the first block.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     std::uint32_t remaining = length;
     std::string block;

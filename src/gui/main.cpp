@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "gui/cable/cable_commands.h"
 #include "gui/config_panel.h"
 #include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_cable_commands(window);
     orbelle::gui::install_diagnose_commands(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {

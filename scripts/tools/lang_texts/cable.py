@@ -29,4 +29,13 @@ TEXTS = [
      "firmware update declined", CABLE + ", " + CLI),
     (1314, "Die Sounds können mit dieser Programmversion noch nicht übertragen werden.",
      "This version of the program cannot send sounds yet.", "sound conversion not available", CABLE + ", " + CLI),
+    (1315, "DuverIRO - Test", "DuverIRO test", "caption of the DuverIRO test window", "bus test window"),
+    (1316, "aus", "off", "DuverIRO test: function off", "bus test window"),
+    (1317, "ein", "on", "DuverIRO test: function on", "bus test window"),
+    (1318, "statisch", "static", "DuverIRO test: on while pressed", "bus test window"),
+    (1319, "Geschwindigkeit", "Speed", "DuverIRO test: speed slider", "bus test window"),
+    (1320, "Lautstärke", "Volume", "DuverIRO test: volume slider", "bus test window"),
+    (1321, "SBUS-Test", "SBUS test", "caption of the S.BUS test window and its opening button", "bus test window"),
+    (1322, "Senden", "Send", "S.BUS test: send the frame", "bus test window"),
+    (1323, "Schnittstelle:", "Port:", "port choice of the bus test windows", "bus test window"),
 ]

@@ -18,4 +18,14 @@ inline constexpr int text_readback_wrong = 1312;     // read-back differs, not i
 inline constexpr int text_firmware_declined = 1313;  // user declined the update
 inline constexpr int text_sounds_unavailable = 1314; // sound conversion missing
 
+inline constexpr int text_duveriro_caption = 1315;
+inline constexpr int text_duveriro_off = 1316;
+inline constexpr int text_duveriro_on = 1317;
+inline constexpr int text_duveriro_static = 1318;
+inline constexpr int text_duveriro_speed = 1319;
+inline constexpr int text_duveriro_volume = 1320;
+inline constexpr int text_sbus_caption = 1321;
+inline constexpr int text_sbus_send = 1322;
+inline constexpr int text_bus_port = 1323;
+
 }  // namespace orbelle::cable

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QPointer>
 
-#include "core/cable/cable_session.h"
+#include "gui/cable/cable_commands.h"
 #include "core/ini/ini_file.h"
 #include "gui/diagnose/cable_live_port.h"
 #include "gui/diagnose/diagnose_window.h"
@@ -58,12 +58,9 @@ void open_live(MainWindow& window) {
 }  // namespace
 
 QString diagnose_port_device(const MainWindow& window) {
-    const int index = window.settings.com_port_index;
-    if (index == 0) return {};  // search for the module
-    const std::vector<std::string> ports = cable::present_serial_ports();
-    // Port n is the n-th cable device present; a number beyond them searches.
-    if (index <= static_cast<int>(ports.size())) return qs(ports[static_cast<std::size_t>(index - 1)]);
-    return {};
+    // The port chosen in the cable frame's list; empty searches for the module.
+    const std::optional<IniFile> ini = IniFile::load(ss(window.settings_path()));
+    return ini ? qs(ini->get(cable_section, port_name_key)).trimmed() : QString();
 }
 
 QString card_diagnose_file(const MainWindow& window) {

@@ -11,7 +11,7 @@ class MainWindow;
 // Registers the handlers with the window.
 void install_diagnose_commands(MainWindow& window);
 
-// The device of the chosen port (`com_port_index`); empty: search for the module.
+// The device of the port chosen in the cable frame; empty: search for the module.
 QString diagnose_port_device(const MainWindow& window);
 
 // The recorded file on the card drive (`settings.sd_drive`).
