@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "gui/cable/cable_commands.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/simulation/simulation_command.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
     orbelle::gui::install_sound_simulation(window);
+    orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();
