@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "gui/project/project_dialogs.h"
 #include "gui/sound_panel.h"
 #include "gui/sounds/sound_pages.h"
+#include "gui/widgets/tab_strip.h"
 #include "shell_fixture.h"
 
 namespace orbelle::gui::test {
@@ -101,7 +104,7 @@ public:
     }
     ~SoundWindow() {
         // A card write still running must end before the window goes.
-        if (window) QTRY_VERIFY_WITH_TIMEOUT(!card->running(), 60000);
+        if (window) QTest::qWaitFor([this] { return !card->running(); }, 60000);
     }
 
     QString sound_file(const QString& name) const { return shell.file(QStringLiteral("sounds/") + name); }
