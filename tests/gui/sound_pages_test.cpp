@@ -2,7 +2,10 @@
 // slot through the open button with real WAV files (and the start / loop /
 // stop companions), the volume box and its refusal, the output boxes, delete,
 // the memory figure, the information label and play without an audio device.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,6 +17,7 @@
 
 #include "gui/card/memory_display.h"
 #include "gui/shell_frames.h"
+#include "gui/sounds/sound_file_dialog.h"
 #include "gui/sounds/sound_player.h"
 #include "gui/sounds/sound_slot_table.h"
 #include "gui/widgets/tab_strip.h"
@@ -243,6 +247,37 @@ private Q_SLOTS:
         QTest::mouseClick(w.panel().row(0).play, Qt::LeftButton);
         QCOMPARE(w.window->status_label()->text(), QString());
         QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void the_file_dialog_offers_the_preview_box_and_plays_a_clicked_file() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("horn.wav"));
+        write_file(path, wav_bytes(1, 44100, 16, 100));
+        SoundFileRequest request{QStringLiteral("Sounddatei öffnen (Horn)"), dir.path(), QStringLiteral("WAV (*.wav)"),
+                                 de(543), true};
+        QStringList played;
+        bool stopped = false;
+        bool box_found = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d != nullptr && d->isVisible()) dialog = d;
+            if (dialog == nullptr) return;
+            auto* preview = dialog->findChild<QCheckBox*>(QStringLiteral("chk_preview"));
+            box_found = preview != nullptr && preview->isChecked() && preview->text() == de(543);
+            Q_EMIT dialog->currentChanged(path);  // a click on the file
+            if (preview != nullptr) preview->setChecked(false);
+            Q_EMIT dialog->currentChanged(path);  // no preview any more
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const SoundFileChoice choice = choose_sound_file(
+            nullptr, request, [&](const QString& p) { played << p; }, [&] { stopped = true; });
+        QVERIFY(box_found);
+        QCOMPARE(played, QStringList{path});
+        QCOMPARE(choice.path, path);
+        QVERIFY(!choice.preview);
+        QVERIFY(stopped);
     }
 
     void memory_use_counts_the_backup_twice() {
