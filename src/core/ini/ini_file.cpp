@@ -128,9 +128,11 @@ std::string IniFile::get(std::string_view section, std::string_view key, std::st
                          std::size_t max_length) const {
     const Line* line = find_key(section, key);
     std::string_view value = line ? std::string_view(line->text).substr(line->value_start) : fallback;
-    if (line) value = trim(value);
+    if (!line) return std::string(first_characters(value.substr(0, value.find('\0')), max_length));
+    // Cut first, then trim: blanks left before a NUL or at the cut would be
+    // trimmed by the next read of the saved file, so the value would change.
     value = value.substr(0, value.find('\0'));
-    return std::string(first_characters(value, max_length));
+    return std::string(trim(first_characters(trim(value), max_length)));
 }
 
 bool IniFile::has(std::string_view section, std::string_view key) const { return find_key(section, key) != nullptr; }
