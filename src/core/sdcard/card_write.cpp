@@ -242,7 +242,10 @@ CardCountResult count_card_write(const std::string& card_folder, Interaction& ui
     }
     ++counter;
     result.counter = static_cast<int>(counter);
-    write_file_atomically(path, std::to_string(counter) + crlf);  // a lost count does no harm
+    // A lost count does no harm.
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    write_new_file(path, std::to_string(counter) + crlf);
     return result;
 }
 

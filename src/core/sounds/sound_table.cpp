@@ -1,5 +1,6 @@
 #include "core/sounds/sound_table.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -194,9 +195,20 @@ TargetOutcome CardFolderTarget::write_raw_file(int slot, const std::string& wav_
 }
 
 TargetOutcome CardFolderTarget::write_table(const std::string& text) {
+    // Deleted, then written anew, as every file on the card. A table cut short
+    // only makes the next write convert more, never less: a slot without its
+    // line is converted again.
     const std::string path = (fs::path(folder_) / sound_table_name).string();
-    std::string error;
-    if (!write_file_atomically(path, text, &error)) return TargetError{error_number_for_description(error), error};
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) return error_from(ec, path);
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return error_from(std::error_code(errno ? errno : EACCES, std::generic_category()), path);
+    int error = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) error = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
+    if (error) return error_from(std::error_code(error, std::generic_category()), path);
     return std::nullopt;
 }
 

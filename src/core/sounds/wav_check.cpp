@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "core/text/numbers.h"
@@ -86,14 +86,16 @@ WavReadResult read_wav_info(const std::string& path) {
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return refused(WavRefusal::missing);
     if (fs::is_directory(status)) return refused(WavRefusal::folder);
-    const std::uint64_t file_size = fs::file_size(path, ec);
-    if (ec) return refused(WavRefusal::unreadable);
-
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return refused(WavRefusal::unreadable);
-    std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(file_size, wav_header_bytes)), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad() || static_cast<std::size_t>(in.gcount()) != bytes.size()) return refused(WavRefusal::unreadable);
+    std::string bytes(wav_header_bytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
+    if (std::ferror(in.get())) return refused(WavRefusal::unreadable);
+    std::uint64_t file_size = bytes.size();
+    if (bytes.size() == wav_header_bytes) {
+        file_size = fs::file_size(path, ec);
+        if (ec) return refused(WavRefusal::unreadable);
+    }
 
     if (bytes.size() < 4 || find_without_case(bytes.substr(0, 4), "riff") != 0) return refused(WavRefusal::not_riff);
     const std::size_t data = find_without_case(bytes, "data");
