@@ -39,8 +39,6 @@ struct SoundPageServices {
     std::function<QString()> project_folder;
     // A refused volume: the message box (title, text).
     std::function<void(const QString& title, const QString& text)> show_message;
-    // Status line after a user's change.
-    std::function<void(const QString&)> status;
     // Output n's name (1..12), for the hints; empty when it has none.
     std::function<QString(int output)> output_name;
     std::function<bool(const QString& path)> file_exists;

@@ -104,7 +104,7 @@ public:
     }
     ~SoundWindow() {
         // A card write still running must end before the window goes.
-        if (window) QTest::qWaitFor([this] { return !card->running(); }, 60000);
+        if (window) (void)QTest::qWaitFor([this] { return !card->running(); }, 60000);
     }
 
     QString sound_file(const QString& name) const { return shell.file(QStringLiteral("sounds/") + name); }

@@ -280,6 +280,20 @@ private Q_SLOTS:
         QVERIFY(stopped);
     }
 
+    void captions_follow_the_language() {
+        SoundWindow w;
+        QFile::remove(w.shell.file(QStringLiteral("English.lang")));
+        QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/English.lang"), w.shell.file(QStringLiteral("English.lang")));
+        w.window->settings.language = "English";
+        w.window->load_language();
+        QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Start-up sound (cold start):"));
+        const int row = w.show_slot(3, 101);
+        QCOMPARE(w.panel().row(row).description->text(), QStringLiteral("Additional sound 1 loop:"));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.panel().row(row).remove, &enter);
+        QCOMPARE(w.panel().info_label()->text(), QStringLiteral("Remove the sound file of 'Additional sound 1 loop'"));
+    }
+
     void memory_use_counts_the_backup_twice() {
         QCOMPARE(memory_use(1000000000, false, 2e9, ',').percent_text, QStringLiteral("50,00 %"));
         QCOMPARE(memory_use(1000000000, true, 2e9, ',').percent_text, QStringLiteral("100,00 %"));

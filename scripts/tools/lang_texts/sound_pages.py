@@ -33,8 +33,6 @@ TEXTS = [
      "No audio device found: sounds cannot be played on this PC.", "status line when a preview has no audio output", PAGES),
     (1171, "Sound kann nicht abgespielt werden: ", "The sound cannot be played: ",
      "status line when a preview fails, followed by the file and the cause", PAGES),
-    (1172, "Projekt geändert: Sounds neu auf die SD-Karte schreiben.", "Project changed: write the sounds to the SD card again.",
-     "status line after a sound was changed", PAGES),
     # Card commands.
     (1175, "Firmware-Datei wählen ...", "Choose firmware file ...", "SD-card menu item: the firmware image to write", CARD),
     (1176, "Firmware-Dateien (*.bin)|*.bin|Alle Dateien (*.*)|*.*", "Firmware files (*.bin)|*.bin|All files (*.*)|*.*",

@@ -42,7 +42,6 @@ SoundPages::SoundPages(MainWindow& window, std::shared_ptr<ProjectDialogs> dialo
     services.show_message = [this](const QString& title, const QString& text) {
         dialogs_->show(&window_, title, text, MessageIcon::exclamation);
     };
-    services.status = [this](const QString& text) { window_.set_status(text); };
     services.output_name = [this](int output) { return qs(window_.document().project().output(output).name); };
     panel().set_services(std::move(services));
     panel().bind(window.document(), text_lookup(window.texts()));
