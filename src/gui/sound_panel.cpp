@@ -1,5 +1,6 @@
 #include "gui/sound_panel.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <utility>
 
 #include "core/model/fields.h"
 #include "core/sounds/sound_triggers.h"
@@ -103,7 +105,10 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("vsc_sounds"));
     scroll_->setPageStep(sound_rows_visible);
-    connect(scroll_, &QScrollBar::valueChanged, this, [this] { refresh(); });
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] {
+        commit_pending_edit();
+        refresh();
+    });
     body->addWidget(scroll_);
     layout->addLayout(body, 1);
 
@@ -170,7 +175,11 @@ void SoundPanel::build_rows() {
         row.file->setFixedHeight(row_height);
         row.file->setMinimumWidth(120);
         grid_->addWidget(row.file, line, col_file);
-        connect(row.file, &QLineEdit::textEdited, this, [this] { sounds_changed_ = true; });
+        connect(row.file, &QLineEdit::textEdited, this, [this, r] {
+            sounds_changed_ = true;
+            if (typing_slot_[static_cast<std::size_t>(r)] == 0)
+                typing_slot_[static_cast<std::size_t>(r)] = row_slot_[static_cast<std::size_t>(r)];
+        });
         connect(row.file, &QLineEdit::editingFinished, this, [this, r] { file_typed(r); });
 
         const auto button = [&](const QString& name, QStyle::StandardPixmap icon, int column) {
@@ -201,8 +210,10 @@ void SoundPanel::build_rows() {
         row.volume->setMaxLength(3);
         row.volume->setAlignment(Qt::AlignRight);
         grid_->addWidget(row.volume, line, col_volume);
-        connect(row.volume, &QLineEdit::textEdited, this, [this] {
+        connect(row.volume, &QLineEdit::textEdited, this, [this, r] {
             if (document_ == nullptr || filling_) return;
+            if (typing_slot_[static_cast<std::size_t>(r)] == 0)
+                typing_slot_[static_cast<std::size_t>(r)] = row_slot_[static_cast<std::size_t>(r)];
             sounds_changed_ = true;
             document_->edited();
         });
@@ -282,8 +293,15 @@ void SoundPanel::retranslate() {
     refresh();
 }
 
+void SoundPanel::commit_pending_edit() {
+    // Leaving the box finishes the typing while its row still shows the slot typed for.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && row_of_control(focused) >= 0) focused->clearFocus();
+}
+
 void SoundPanel::show_page(int page) {
     if (page < 1 || page > sound_page_count) return;
+    commit_pending_edit();
     const bool same = page == page_;
     page_ = page;
     const int maximum = sound_page_scroll_maximum(page);
@@ -338,14 +356,17 @@ void SoundPanel::fill_row(int r) {
     if (!used || document_ == nullptr) return;
 
     filling_ = true;
+    // A row that now shows another slot shows it whole, focus or not.
+    const bool same_slot = filled_slot_[static_cast<std::size_t>(r)] == slot;
+    filled_slot_[static_cast<std::size_t>(r)] = slot;
     const SoundSlot& sound = document_->project().sound(slot);
     const QString label = text_ ? qs(sound_row_label(slot, text_)) : QString();
     row.description->setText(label);
     row.description->setToolTip(label);
-    if (!row.file->hasFocus()) set_text_quietly(row.file, shown_file_name(sound.file));
+    if (!same_slot || !row.file->hasFocus()) set_text_quietly(row.file, shown_file_name(sound.file));
     row.file->setToolTip(qs(sound.file));
     row.length->setText(qs(sound.length_text));
-    if (!row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
+    if (!same_slot || !row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
     {
         const QSignalBlocker block(row.mode_group);
         if (QAbstractButton* option = row.mode_group->button(std::clamp(sound.mode, 0, 3))) option->setChecked(true);
@@ -415,7 +436,7 @@ void SoundPanel::files_changed() {
 }
 
 void SoundPanel::file_typed(int r) {
-    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    const int slot = std::exchange(typing_slot_[static_cast<std::size_t>(r)], 0);
     if (slot == 0 || document_ == nullptr || filling_) return;
     const QString typed = rows_[static_cast<std::size_t>(r)].file->text();
     const std::string& old = document_->project().sound(slot).file;
@@ -429,10 +450,16 @@ void SoundPanel::file_typed(int r) {
 }
 
 void SoundPanel::volume_left(int r) {
-    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    const int slot = typing_slot_[static_cast<std::size_t>(r)];
     if (slot == 0 || document_ == nullptr || filling_) return;
     QLineEdit* box = rows_[static_cast<std::size_t>(r)].volume;
     const std::optional<int> volume = check_sound_volume(ss(box->text()));
+    if (!volume && row_slot_[static_cast<std::size_t>(r)] != slot) {
+        // The row shows another slot by now; the wrong text went with it.
+        typing_slot_[static_cast<std::size_t>(r)] = 0;
+        return;
+    }
+    if (volume) typing_slot_[static_cast<std::size_t>(r)] = 0;
     if (!volume) {
         // The wrong text stays and the box keeps the focus until it is mended.
         if (services_.show_message)

@@ -112,6 +112,7 @@ private:
     void build_headings();
     void fill_row(int r);
     void files_changed();
+    void commit_pending_edit();
     void file_typed(int r);
     void volume_left(int r);
     void mode_chosen(int r, int mode);
@@ -126,6 +127,10 @@ private:
     SoundPageServices services_;
     int page_ = 1;
     std::array<int, sound_rows_visible> row_slot_{};
+    // The slot each row showed when it was last filled, and the slot whose file
+    // name or volume is being typed (a scroll must not move the typing to another slot).
+    std::array<int, sound_rows_visible> filled_slot_{};
+    std::array<int, sound_rows_visible> typing_slot_{};
     std::array<Row, sound_rows_visible> rows_{};
     QGridLayout* grid_ = nullptr;
     QScrollBar* scroll_ = nullptr;

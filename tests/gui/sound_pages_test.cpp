@@ -153,6 +153,35 @@ private Q_SLOTS:
         QCOMPARE(qs(w.project().sound(105).file), QString());
     }
 
+    void a_typed_name_stays_with_its_slot_when_the_page_scrolls() {
+        SoundWindow w;
+        const QString file = w.write_wav(QStringLiteral("typed.wav"), 1, 22050, 8, 22050);
+        const int row = w.show_slot(3, 100);
+        QLineEdit* box = w.panel().row(row).file;
+        QApplication::setActiveWindow(w.window.get());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, file);
+        w.panel().set_scroll_position(3);
+        QCOMPARE(qs(w.project().sound(100).file), file);
+        QCOMPARE(w.project().sound(100).samples, 44100u);
+        QCOMPARE(w.panel().row_slot(row), 103);
+        QCOMPARE(w.panel().row(row).file->text(), QString());
+        QCOMPARE(qs(w.project().sound(103).file), QString());
+
+        // A bare name lies in the project's folder.
+        w.window->settings.project_file = ss(w.sound_file(QStringLiteral("truck.zor")));
+        QLineEdit* other = w.panel().row(row).file;
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClicks(other, QStringLiteral("typed.wav"));
+        QTest::keyClick(other, Qt::Key_Return);
+        QCOMPARE(qs(w.project().sound(103).file), file);
+        other->clearFocus();
+        w.panel().refresh();
+        QCOMPARE(other->text(), QStringLiteral("typed.wav"));
+    }
+
     void companions_compare_with_case_and_only_existing_files() {
         const auto exists = [](const std::string& path) { return path == "/s/Motor_schleife.wav"; };
         QVERIFY(companion_files(100, "/s/Motor_START.wav", exists).empty());

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QThread>
+#include <QTimer>
 
 #include "core/sdcard/card_write.h"
 #include "core/text/numbers.h"
@@ -93,6 +94,16 @@ CardCommands::CardCommands(MainWindow& window, std::shared_ptr<ProjectDialogs> d
         if (!window_.commands_locked()) choose_firmware_file();
     });
     window.caption_bindings().action(firmware_action_, text_choose_firmware);
+
+    // The card watcher takes the size of an inserted card; the memory figure follows it.
+    auto* size_watch = new QTimer(this);
+    size_watch->setInterval(1000);
+    connect(size_watch, &QTimer::timeout, this, [this] {
+        if (window_.settings.sd_size == shown_card_size_) return;
+        shown_card_size_ = window_.settings.sd_size;
+        show_memory_use(window_);
+    });
+    size_watch->start();
 
     QComboBox* sizes = window.card_frame()->size_list();
     connect(sizes, qOverload<int>(&QComboBox::activated), this, &CardCommands::choose_card_size);

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<MarshalledInteraction> worker_ui_;
     QThread* worker_ = nullptr;
     QAction* firmware_action_ = nullptr;
+    double shown_card_size_ = 0;
     struct Outcome;
     std::shared_ptr<Outcome> outcome_;
 };
