@@ -97,7 +97,8 @@ private Q_SLOTS:
         CardWindow w;
         w.card->set_firmware_file({});
         write_file(w.card_file(QStringLiteral("firmware.bin")), "160aOLD");
-        w.click_write();
+        w.card->write_action()->trigger();  // the "SD-Karte" menu item
+        QVERIFY(w.card->running());
         QVERIFY(w.wait_until_done());
         QCOMPARE(read_file(w.card_file(QStringLiteral("firmware.bin"))), QByteArray("160aOLD"));
         QVERIFY(w.window->status_label()->text().contains(de(1103)));

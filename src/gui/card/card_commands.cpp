@@ -30,6 +30,7 @@ namespace orbelle::gui {
 namespace {
 
 constexpr int text_card_frame = 333;
+constexpr int text_write_card = 43;
 constexpr int text_no_card = 339;
 constexpr int text_card_written = 347;
 constexpr int text_choose_firmware = 1175;
@@ -80,16 +81,17 @@ CardCommands::CardCommands(MainWindow& window, std::shared_ptr<ProjectDialogs> d
     window.set_command_handler(Command::format_card, [this](int) { format_card(); });
 
     // The firmware image is the user's file; the card write copies it.
+    // The "SD-Karte" menu: the card write itself, then the firmware file, before "formatieren".
     MainMenus& menus = window.menus();
+    write_action_ = new QAction(this);
+    write_action_->setObjectName(QStringLiteral("mnu_sd_schreiben"));
+    menus.sd_karte->insertAction(menus.sd_formatieren, write_action_);
+    connect(write_action_, &QAction::triggered, this, [this] { window_.dispatch(Command::card_write); });
+    window.caption_bindings().action(write_action_, text_write_card);
+
     firmware_action_ = new QAction(this);
     firmware_action_->setObjectName(QStringLiteral("mnu_firmware_datei"));
-    QAction* first_drive = nullptr;
-    for (QAction* action : menus.sd_karte->actions())
-        if (action->objectName() == QLatin1String("mnu_laufwerk")) {
-            first_drive = action;
-            break;
-        }
-    menus.sd_karte->insertAction(first_drive, firmware_action_);
+    menus.sd_karte->insertAction(menus.sd_formatieren, firmware_action_);
     connect(firmware_action_, &QAction::triggered, this, [this] {
         if (!window_.commands_locked()) choose_firmware_file();
     });

@@ -45,6 +45,8 @@ public:
     void set_firmware_file(const QString& path);
     // The menu item that chooses it.
     QAction* firmware_action() const { return firmware_action_; }
+    // "SD-Karte" menu item of the card write.
+    QAction* write_action() const { return write_action_; }
 
     // Card size entry i of the size list (1 GB .. 128 GB).
     void choose_card_size(int index);
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<MarshalledInteraction> worker_ui_;
     QThread* worker_ = nullptr;
     QAction* firmware_action_ = nullptr;
+    QAction* write_action_ = nullptr;
     double shown_card_size_ = 0;
     struct Outcome;
     std::shared_ptr<Outcome> outcome_;
