@@ -282,7 +282,6 @@ QString SoundPanel::text(int id) const {
 
 void SoundPanel::retranslate() {
     outputs_caption_->setText(text(text_output));
-    for (int n = 1; n <= 12; ++n) output_headings_[n - 1]->setToolTip(text(text_output) + QStringLiteral(" %1").arg(n));
     const int sequence_ids[2] = {text_output_sequence_short, text_servo_sequence_short};
     for (int pair = 0; pair < 2; ++pair) {
         const QString caption = text(sequence_ids[pair]);
@@ -326,6 +325,13 @@ int SoundPanel::row_of_slot(int slot) const {
 }
 
 void SoundPanel::refresh() {
+    // The output headings name the outputs the user has named.
+    for (int n = 1; n <= 12; ++n) {
+        QString tip = text(text_output) + QStringLiteral(" %1").arg(n);
+        const QString own = services_.output_name ? services_.output_name(n) : QString();
+        if (!own.isEmpty()) tip += QStringLiteral(" (") + own + QStringLiteral(")");
+        output_headings_[n - 1]->setToolTip(tip);
+    }
     const std::vector<int>& slots = sound_page_slots(page_);
     const int first = scroll_->value();
     for (int r = 0; r < sound_rows_visible; ++r) {

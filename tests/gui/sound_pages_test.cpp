@@ -221,6 +221,17 @@ private Q_SLOTS:
         w.panel().row(row).modes[3]->click();
         QCOMPARE(w.project().sound(110).mode, 3);
         QVERIFY(w.window->project_changed);
+
+        // A named output is named in the box's hint and the column heading.
+        w.project().output(3).name = "Horn";
+        w.window->document().edited();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.panel().row(row).outputs[2], &enter);
+        QCOMPARE(w.panel().info_label()->text(), de(191) + de(51) + QStringLiteral(" 3 (Horn)") + de(192) +
+                                                     QStringLiteral("Zusatzsound 7") + de(193));
+        auto* heading = w.panel().findChild<QLabel*>(QStringLiteral("lab_ausgang_3"));
+        QVERIFY(heading != nullptr);
+        QCOMPARE(heading->toolTip(), de(51) + QStringLiteral(" 3 (Horn)"));
     }
 
     void delete_button_empties_the_slot() {

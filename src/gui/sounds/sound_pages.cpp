@@ -48,7 +48,11 @@ SoundPages::SoundPages(MainWindow& window, std::shared_ptr<ProjectDialogs> dialo
     window.register_lockable(&panel());
 
     // The backup option and other edits can change what the card must hold.
-    connect(&window.document(), &ProjectDocument::changed, this, [this] { show_memory_use(window_); });
+    connect(&window.document(), &ProjectDocument::changed, this, [this] {
+        show_memory_use(window_);
+        // Output names may have changed: the headings name them.
+        if (window_.page_number <= 5) panel().refresh();
+    });
 
     window.caption_bindings().add(text_open_sound, [this](const QString&) {
         player_->no_device_text = window_.text(text_no_audio);
