@@ -306,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "[FILES]\nLASTFILE=/m/" + std::string(249, 'a') + "     tail.zor\n",
                       "[PATH]\nPROJECT=" + std::string(253, 'p') + " x\n",
                       "[SD-CARD]\nDRIVE=/media/card" + std::string(300, ' ') + "\nSIZE= 4000000000 \n",
-                      "[FILES]\nRECENT_1=/a b/c.zor \0\nRECENT_2=\0/x.zor\n"s));
+                      "[FILES]\nRECENT_1=/a b/c.zor \0\nRECENT_2=\0/x.zor\n"s,
+                      "[SETTINGS]\r\nLANGUAGE=English\r0000\r\nSOUND-PREVIEW=-1\r \r\n"s));
 
 }  // namespace
 }  // namespace orbelle
