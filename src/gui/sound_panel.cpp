@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/model/fields.h"
+#include "core/sounds/sound_parts.h"
 #include "core/sounds/sound_triggers.h"
 #include "core/text/paths.h"
 #include "gui/error_message.h"
@@ -408,8 +409,7 @@ void SoundPanel::set_slot_file(int slot, const QString& path) {
     const auto exists = [this](const std::string& candidate) {
         return services_.file_exists ? services_.file_exists(qs(candidate)) : QFileInfo(qs(candidate)).isFile();
     };
-    for (const CompanionFile& companion : companion_files(slot, ss(path), exists))
-        project.sound(companion.slot).file = companion.path;
+    for (const auto& [other, file] : companion_sound_files(slot, ss(path), exists)) project.sound(other).file = file;
     files_changed();
 }
 

@@ -117,7 +117,7 @@ TEST(FirmwareFile, MustStartWithAVersionCode) {
     const auto good = load_firmware_image(dir.write("fw.bin", firmware_bytes("160b")), text, &error);
     ASSERT_TRUE(good);
     EXPECT_EQ(good->version, "160b");
-    for (const std::string bad : {std::string("16"), std::string("\x7F" "ELF....", 8), std::string("16 b....")}) {
+    for (const std::string& bad : {std::string("16"), std::string("\x7F" "ELF....", 8), std::string("16 b....")}) {
         EXPECT_FALSE(load_firmware_image(dir.write("bad.bin", bad), text, &error));
         EXPECT_EQ(error, "<1104>" + dir.file("bad.bin") + "<1105>");
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "core/project/startup_project.h"
 #include "core/sounds/wav_check.h"
@@ -106,6 +107,8 @@ TEST(WavCheck, FolderAndMissingAndUnreadableFiles) {
     const std::string locked = dir.write("locked.wav", wav_bytes({}, pcm16({1})));
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     EXPECT_TRUE(test::as_unprivileged_user([&] { return read_wav_info(locked).refusal == WavRefusal::unreadable; }));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0644), 0);
+    EXPECT_EQ(read_wav_info(dir.file("pipe.wav")).refusal, WavRefusal::unreadable);  // and does not hang
     const Message m = wav_refusal_message(read_wav_info(dir.file("folder.wav")), "F", test::id_texts());
     EXPECT_EQ(m.message, "<292>F<1101>");
 }

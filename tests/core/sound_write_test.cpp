@@ -57,6 +57,7 @@ TEST_F(SoundWriteOut, WritesRawFilesAndTheTable) {
     EXPECT_TRUE(lines[162]);
     EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 163);
     EXPECT_EQ(ui.statuses.back(), "<286>\r\n");
+    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "<285> 'seven.wav' (0,0%)"), ui.statuses.end());
     EXPECT_EQ(ui.states, (std::vector<int>{60, 61, 62}));
 }
 

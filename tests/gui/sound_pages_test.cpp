@@ -182,14 +182,6 @@ private Q_SLOTS:
         QCOMPARE(other->text(), QStringLiteral("typed.wav"));
     }
 
-    void companions_compare_with_case_and_only_existing_files() {
-        const auto exists = [](const std::string& path) { return path == "/s/Motor_schleife.wav"; };
-        QVERIFY(companion_files(100, "/s/Motor_START.wav", exists).empty());
-        QCOMPARE(companion_files(100, "/s/Motor_start.wav", exists),
-                 (std::vector<CompanionFile>{{101, "/s/Motor_schleife.wav"}}));
-        QVERIFY(companion_files(106, "/s/Motor_start.wav", exists).empty());
-    }
-
     void volume_box_takes_10_to_300_and_refuses_the_rest() {
         SoundWindow w;
         QLineEdit* volume = w.panel().row(0).volume;

@@ -99,6 +99,7 @@ struct CardWriteOptions {
     std::optional<double> card_size;         // bytes; the folder's capacity when not given
     char decimal_separator = ',';
     bool report_missing_sounds = true;
+    // Both hooks run on the thread that runs write_card.
     // Sets the card's volume label for the quick write; false (or none):
     // the label stays and the status line says so.
     std::function<bool(const std::string& label)> set_volume_label;

@@ -1,12 +1,14 @@
 #include "core/sounds/raw_conversion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
@@ -200,13 +202,18 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
     int write_error = 0;
     std::vector<std::uint8_t> bytes;
     const SampleSink sink = [&](std::span<const std::int16_t> samples) {
-        bytes.resize(samples.size() * 2);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto v = static_cast<std::uint16_t>(samples[i]);
-            bytes[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
-            bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+        const void* data = samples.data();
+        std::size_t size = samples.size() * 2;
+        if constexpr (std::endian::native != std::endian::little) {
+            bytes.resize(size);
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const auto v = static_cast<std::uint16_t>(samples[i]);
+                bytes[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+                bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+            }
+            data = bytes.data();
         }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), raw) != bytes.size()) {
+        if (std::fwrite(data, 1, size, raw) != size) {
             write_error = errno ? errno : EIO;
             return false;
         }
@@ -225,12 +232,18 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
 std::optional<std::vector<std::int16_t>> load_module_samples(const std::string& wav_path, int volume_percent,
                                                              std::string* error, const TextLookup& text) {
     std::vector<std::int16_t> samples;
-    const WavReadResult wav = read_wav_info(wav_path);
-    if (wav.info) samples.reserve(module_samples(*wav.info));
-    const ConversionResult result = convert_wav(wav_path, volume_percent, [&](std::span<const std::int16_t> block) {
-        samples.insert(samples.end(), block.begin(), block.end());
-        return true;
-    });
+    ConversionResult result;
+    try {
+        const WavReadResult wav = read_wav_info(wav_path);
+        if (wav.info) samples.reserve(module_samples(*wav.info));
+        result = convert_wav(wav_path, volume_percent, [&](std::span<const std::int16_t> block) {
+            samples.insert(samples.end(), block.begin(), block.end());
+            return true;
+        });
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "'" + wav_path + "': too large to hold in memory";
+        return std::nullopt;
+    }
     if (result.ok) return samples;
     if (error) {
         if (text && result.refusal.refusal != WavRefusal::none)

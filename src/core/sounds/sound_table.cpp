@@ -170,10 +170,9 @@ bool CardFolderTarget::raw_file_exists(int slot) {
 }
 
 bool CardFolderTarget::raw_file_intact(int slot, std::uint64_t bytes) {
+    // file_size fails for anything but a regular file.
     std::error_code ec;
-    const std::string path = raw_path(slot);
-    if (!fs::is_regular_file(path, ec)) return false;
-    const std::uintmax_t size = fs::file_size(path, ec);
+    const std::uintmax_t size = fs::file_size(raw_path(slot), ec);
     return !ec && size == bytes;
 }
 

@@ -86,6 +86,8 @@ WavReadResult read_wav_info(const std::string& path) {
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return refused(WavRefusal::missing);
     if (fs::is_directory(status)) return refused(WavRefusal::folder);
+    // A pipe or a device could block the read or never end.
+    if (!fs::is_regular_file(status)) return refused(WavRefusal::unreadable);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return refused(WavRefusal::unreadable);
     std::string bytes(wav_header_bytes, '\0');

@@ -126,37 +126,4 @@ bool shows_mode_options(int slot) {
     return (slot >= 75 && slot <= 87) || slot == 99 || (slot >= 106 && slot <= 133);
 }
 
-namespace {
-
-std::string replaced_all(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-}  // namespace
-
-std::vector<CompanionFile> companion_files(int slot, const std::string& path,
-                                           const std::function<bool(const std::string&)>& file_exists) {
-    struct Part {
-        const char* word;
-        int offset;  // from the start part's slot
-    };
-    static constexpr Part parts[] = {{"start", 0}, {"schleife", 1}, {"stop", 2}};
-    int base = 0;
-    if (slot >= 100 && slot <= 102) base = 100;
-    if (slot >= 103 && slot <= 105) base = 103;
-    if (base == 0) return {};
-    const Part& chosen = parts[slot - base];
-    // Only a name that says which part it is can name the others.
-    if (path.find(chosen.word) == std::string::npos) return {};
-    std::vector<CompanionFile> found;
-    for (const Part& other : parts) {
-        if (other.offset == slot - base) continue;
-        const std::string candidate = replaced_all(path, chosen.word, other.word);
-        if (candidate != path && file_exists(candidate)) found.push_back({base + other.offset, candidate});
-    }
-    return found;
-}
-
 }  // namespace orbelle::gui

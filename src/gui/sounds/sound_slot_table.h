@@ -1,9 +1,7 @@
 #pragma once
 // The sound-slot table of the five sound pages: which slots each page shows in
 // which row order, the description of each row, which rows offer the playing
-// modes, and the start / loop / stop companions of the additional sounds 1
-// and 2. Plain C++: the page builds its rows from these.
-#include <functional>
+// modes. Plain C++: the page builds its rows from these.
 #include <string>
 #include <vector>
 
@@ -28,16 +26,5 @@ std::string sound_row_name(int slot, const TextLookup& text);
 
 // Whether the row of `slot` shows the four mode options.
 bool shows_mode_options(int slot);
-
-// Files for the other parts of additional sound 1 or 2 after `path` was chosen
-// for `slot` (start "start", loop "schleife", stop "stop", compared with case):
-// each entry is a slot and the path whose file exists.
-struct CompanionFile {
-    int slot;
-    std::string path;
-    bool operator==(const CompanionFile&) const = default;
-};
-std::vector<CompanionFile> companion_files(int slot, const std::string& path,
-                                           const std::function<bool(const std::string&)>& file_exists);
 
 }  // namespace orbelle::gui
