@@ -6,6 +6,7 @@
 #include "gui/project/project_commands.h"
 #include "gui/card/card_commands.h"
 #include "gui/sounds/sound_pages.h"
+#include "gui/simulation/simulation_command.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     orbelle::gui::install_project_commands(window);
     orbelle::gui::install_sound_pages(window);
     orbelle::gui::install_card_commands(window);
+    orbelle::gui::install_sound_simulation(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();
