@@ -1,6 +1,7 @@
 #include "gui/config_panel.h"
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -9,6 +10,21 @@
 namespace orbelle::gui {
 
 namespace {
+
+// A page in a scroll area that asks for the room of the whole page: the window
+// shows pages whole where the screen allows, and scrolls them where it does not.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override {
+        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        return inner + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override { return {120, 80}; }
+};
 
 const char* const page_names[config_page_count] = {
     "page_general",  "page_driving_sound",     "page_random_sounds", "page_channels",
@@ -64,9 +80,11 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(frame, 1);
 
     for (const char* name : page_names) {
-        auto* page = new QWidget(stack_);
+        auto* scroller = new PageScroller(stack_);
+        auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(name));
-        stack_->addWidget(page);
+        scroller->setWidget(page);
+        stack_->addWidget(scroller);
         pages_.push_back(page);
     }
     general_tabs_ = add_sub_pages(page(ConfigPage::general), QStringLiteral("xts_allgemein"),

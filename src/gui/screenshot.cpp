@@ -41,6 +41,8 @@ bool save_screenshot(QWidget& window, const QString& file) {
 bool save_all_screenshots(MainWindow& window, const QString& folder, QStringList* written) {
     if (!QDir().mkpath(folder)) return false;
     const QDir dir(folder);
+    // Pages scroll in a small window; the pictures show each page whole.
+    window.resize(window.size().expandedTo(window.sizeHint()));
     bool ok = true;
     auto shoot = [&](const QString& name) {
         const QString path = dir.filePath(name);

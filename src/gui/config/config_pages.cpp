@@ -13,6 +13,7 @@
 #include "gui/config/pages.h"
 #include "gui/config_panel.h"
 #include "gui/main_window.h"
+#include "gui/sequences/function_sequence_editor.h"
 #include "gui/sequences/light_switch_editor.h"
 #include "gui/sequences/sequence_pages.h"
 #include "gui/sequences/servo_sequence_editor.h"
@@ -86,6 +87,9 @@ void ConfigPages::bind_tabs() {
 
     // The sequence editors' own captions that have no module text.
     if (SequencePages* pages = window_.sequence_pages()) {
+        FunctionSequenceEditor* functions = pages->function_sequences;
+        binder_->text(functions->mode_button(1), {page_text::once_immediate_stop, -1, "Einmal/Sofortstopp"});
+        binder_->text(functions->mode_button(3), {page_text::loop_immediate_stop, -1, "Schleife/Sofortstopp"});
         ServoSequenceEditor* servo = pages->servo_sequences;
         for (int k = 1; k <= 2; ++k) {
             const ServoSequenceEditor::Controls& c = servo->controls(k);

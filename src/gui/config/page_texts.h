@@ -52,6 +52,8 @@ inline constexpr int extended_travel = 1233; // "Erweiterter Servoweg (0,700 - 2
 inline constexpr int sound_on_movement = 1234;
 inline constexpr int sound_not_at_rest = 1235;
 inline constexpr int on_suffix = 1236;       // " ein" after "Servo 1 Sequenz"
+inline constexpr int once_immediate_stop = 1237;  // function-sequence modes 1 and 3
+inline constexpr int loop_immediate_stop = 1238;
 }  // namespace page_text
 
 }  // namespace orbelle::gui

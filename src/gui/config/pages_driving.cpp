@@ -86,7 +86,9 @@ void build_driving_sound_page(PageBuilder& b, QWidget* page) {
 
     QGroupBox* curve_frame = b.frame(page, opt2(6, "Fahrgeräusche/Gänge"), QStringLiteral("fra_fahrgeraeusche"));
     auto* curve_layout = new QVBoxLayout(curve_frame);
-    curve_layout->addWidget(make_stage_curve(b.binder().document(), curve_frame));
+    QWidget* curve = make_stage_curve(b.binder().document(), curve_frame);
+    curve_layout->addWidget(curve);
+    QObject::connect(&b.binder(), &ConfigBinder::stage_curve_changed, curve, [curve] { redraw_stage_curve(curve); });
     columns->addWidget(frame);
     columns->addWidget(curve_frame, 1);
 }

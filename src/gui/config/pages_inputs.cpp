@@ -61,6 +61,7 @@ QGroupBox* varnik_table(PageBuilder& b, QWidget* parent, int decoder) {
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
+    grid->setRowStretch(13, 1);
     return frame;
 }
 
@@ -128,6 +129,7 @@ void build_drqts_page(PageBuilder& b, QWidget* page) {
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    grid->setRowStretch(1 + drqts_count, 1);
 
     QGroupBox* delays = b.frame(page, {pt::trigger_delays, 0, "Auslöseverzögerung (ms)"},
                                 QStringLiteral("fra_drqts_verzoegerung"));

@@ -157,6 +157,8 @@ QGroupBox* outputs_frame(PageBuilder& b, QWidget* page) {
             rows[n - 1] = 1 + n - first;
             output_row(b, grid, rows[n - 1], n);
         }
+        grid->setColumnMinimumWidth(3, 44);
+        grid->setColumnMinimumWidth(4, 44);
         grid->setColumnMinimumWidth(5, 90);
         grid->setRowStretch(last - first + 2, 1);
         grids << grid;
@@ -196,6 +198,7 @@ QGroupBox* options_frame(PageBuilder& b, QWidget* page) {
     g1->addWidget(b.flag(left, Flag::hazard_when_reversing, light(10, "Warnblinker bei Rückwärtsfahrt automatisch ein")),
                   row++, 0, 1, 4);
     auto* blink_line = new QHBoxLayout;
+    blink_line->setSpacing(6);
     blink_line->addWidget(b.flag(left, Flag::indicator_auto_off, light(11, "Blinker nach")));
     blink_line->addWidget(b.field(left, 200, 40));
     blink_line->addWidget(b.label(left, light(12, "mal blinken, automatisch abschalten")));
@@ -205,6 +208,7 @@ QGroupBox* options_frame(PageBuilder& b, QWidget* page) {
                   row++, 0, 1, 4);
     g1->addWidget(b.flag(left, Flag::american_indicators, light(14, "Amerikanischer Blinkermodus")), row++, 0, 1, 4);
     auto* rate_line = new QHBoxLayout;
+    rate_line->setSpacing(6);
     rate_line->addWidget(b.label(left, light(15, "Blinktakt:")));
     rate_line->addWidget(b.label(left, light(16, "an (x 10ms):")));
     rate_line->addWidget(b.field(left, 206, 40));
@@ -234,6 +238,7 @@ QGroupBox* options_frame(PageBuilder& b, QWidget* page) {
     };
     for (const auto& box : boxes) g2->addWidget(b.flag(right, box.flag, light2(box.piece, box.german)), row++, 0, 1, 3);
     auto* anchor_line = new QHBoxLayout;
+    anchor_line->setSpacing(6);
     anchor_line->addWidget(b.flag(right, Flag::anchor_auto, light2(7, "Automatisches 'In Fahrt' / 'Vor Anker' beim Schiff:")));
     anchor_line->addWidget(b.field(right, 214, 40));
     anchor_line->addWidget(b.label(right, light2(8, "s")));

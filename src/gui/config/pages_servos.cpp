@@ -25,7 +25,7 @@ QGroupBox* servo_frame(PageBuilder& b, QWidget* parent, int index) {
     frame->setObjectName(QStringLiteral("fra_servo_%1").arg(index));
     ConfigBinder* binder = &b.binder();
     QGridLayout* grid = page_grid(frame);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(4);
     int row = 0;
     if (index < 2)
         grid->addWidget(b.flag(frame, index == 0 ? Flag::servo_output_1 : Flag::servo_output_2,
@@ -78,6 +78,7 @@ QGroupBox* servo_frame(PageBuilder& b, QWidget* parent, int index) {
                     row++, 0, 1, 4);
     if (servo.direct_list) {
         auto* line = new QHBoxLayout;
+        line->setSpacing(6);
         line->addWidget(b.label(frame, sv(4, "Direkte Servosteuerung über:")));
         line->addWidget(make_list(*binder, *servo.direct_list, channel_entries(), frame));
         line->addWidget(b.field(frame, servo.direct_percent_cv, 44));
