@@ -133,6 +133,7 @@ void build_twb3_page(PageBuilder& b, QWidget* page) {
     b.field_row(g1, row++, tw(9, "Schwelle Überwachung:"), 692);
     g1->addWidget(b.label(left, tw(10, "Pumpenleistung über Kanal:")), row, 0);
     auto* pump_line = new QHBoxLayout;
+    pump_line->setSpacing(6);
     pump_line->addWidget(make_list(*binder, ListControl::twb_pump_channel, channel_entries(), left));
     FieldEdit* pump_power = b.field(left, 698, 44);
     auto* percent = new QLabel(QStringLiteral("%"), left);
@@ -150,6 +151,7 @@ void build_twb3_page(PageBuilder& b, QWidget* page) {
     g2->addWidget(b.flag(right, Flag::pump_forward_controller, tw2(0, "Vorwärts-Fahrtregler für Hydraulikpumpe an X14/5")),
                   row++, 0, 1, 4);
     auto* change_line = new QHBoxLayout;
+    change_line->setSpacing(6);
     change_line->addWidget(b.flag(right, Flag::speed_change_on_hydraulics, tw2(1, "Fahrsound-Drehzahländerung bei Hydraulikbewegung")));
     change_line->addWidget(b.field(right, speed_change_mirror_field, 44));
     change_line->addWidget(new QLabel(QStringLiteral("%"), right));
