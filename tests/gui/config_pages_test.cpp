@@ -355,6 +355,62 @@ private Q_SLOTS:
         QVERIFY(!w.box("chk_cv006_4")->isChecked());
     }
 
+    void pages_follow_the_rules_at_once() {
+        PagesWindow w;
+        // The manual multiswitch type shows its frame on its own sub-page only.
+        w.show_page(ConfigPage::varnik, 0);
+        auto* manual_1 = w.find<QGroupBox>(QStringLiteral("fra_manuell_1"));
+        QVERIFY(!manual_1->isVisible());
+        w.choose(w.list(QStringLiteral("cmb_varnik_typ_0")), 13);
+        QVERIFY(manual_1->isVisible());
+        w.show_page(ConfigPage::varnik, 1);
+        QVERIFY(!manual_1->isVisible());
+        QVERIFY(!w.find<QGroupBox>(QStringLiteral("fra_manuell_2"))->isVisible());
+
+        // S-BUS without the TWB-3: nine channel tabs, the neutral frame still ends in "#4".
+        w.show_page(ConfigPage::general, 0);
+        w.click(w.box("chk_cv473_0"));
+        w.show_page(ConfigPage::channels);
+        auto* strip = w.find<TabStrip>(QStringLiteral("xts_prop"));
+        int shown = 0;
+        for (int i = 0; i < strip->count(); ++i) shown += strip->isTabVisible(i) ? 1 : 0;
+        QCOMPARE(shown, 9);
+        auto* neutral = w.find<QGroupBox>(QStringLiteral("fra_neutralstellung"));
+        QVERIFY(neutral->title().endsWith(QStringLiteral("#4")));
+        w.show_page(ConfigPage::twb3);
+        w.click(w.box("chk_cv471_0"));
+        QVERIFY(neutral->title().endsWith(QStringLiteral("#10")));
+        QVERIFY(!w.project().flag(Flag::sbus_enabled));
+
+        // Outputs 11 and 12 grey while their connections drive servos.
+        w.show_page(ConfigPage::servos, 1);
+        w.click(w.box("chk_cv001_6"));
+        w.show_page(ConfigPage::outputs);
+        QVERIFY(!w.find<QLabel>(QStringLiteral("lab_ausgang_10"))->isEnabled());
+        QVERIFY(w.find<QLabel>(QStringLiteral("lab_ausgang_11"))->isEnabled());
+
+        // The recording note comes once in a program run.
+        w.show_page(ConfigPage::general, 0);
+        w.click(w.box("chk_cv007_0"));
+        w.click(w.box("chk_cv007_0"));
+        w.click(w.box("chk_cv007_0"));
+        QCOMPARE(w.notes.size(), 1);
+        QVERIFY(w.notes.first().startsWith(qs(german()[408]) + QStringLiteral("\n\n") + qs(german()[407])));
+
+        // DMV takes the hazard brake light and its follower, and keeps the brake light at standstill.
+        w.show_page(ConfigPage::outputs);
+        w.click(w.box("chk_cv000_2"));
+        w.click(w.box("chk_cv472_1"));
+        w.click(w.box("chk_cv473_2"));
+        w.show_page(ConfigPage::general, 0);
+        w.click(w.radio(QStringLiteral("opt_modus_3")));
+        w.show_page(ConfigPage::outputs);
+        QVERIFY(!w.box("chk_cv472_1")->isChecked());
+        QVERIFY(!w.box("chk_cv473_2")->isChecked());
+        QVERIFY(w.box("chk_cv000_2")->isChecked());
+        QVERIFY(!w.box("chk_cv000_2")->isEnabled());
+    }
+
     void a_project_made_by_clicking_builds_the_image_of_the_same_project_read_from_its_file() {
         PagesWindow clicked;
         QVERIFY(clicked.commands->new_project());
