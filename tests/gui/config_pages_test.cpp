@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -72,7 +73,8 @@ struct FileDialogs : ProjectDialogs {
 // The real window with the delivered language files, its pages on show.
 class PagesWindow {
 public:
-    explicit PagesWindow(const QString& language = QStringLiteral("Deutsch")) {
+    explicit PagesWindow(const QString& language = QStringLiteral("Deutsch"), const QMap<int, QString>& own_file = {}) {
+        if (!own_file.isEmpty()) write_language(shell.path(), language, own_file);
         for (const char* name : {"Deutsch.lang", "English.lang"}) {
             QFile::remove(shell.file(QString::fromLatin1(name)));
             QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + QString::fromLatin1(name), shell.file(QString::fromLatin1(name)));
@@ -353,6 +355,33 @@ private Q_SLOTS:
         w.choose(w.list(QStringLiteral("cmb_servo_direkt_2")), 2);
         QVERIFY(!slider->isEnabled());
         QVERIFY(!w.box("chk_cv006_4")->isChecked());
+    }
+
+    void coupled_fields_follow_while_typing_and_on_leaving() {
+        PagesWindow w;
+        w.show_page(ConfigPage::driving_sound, 0);
+        w.type(w.field(47), QStringLiteral("-20"));
+        QCOMPARE(w.project().field(speed_change_mirror_field), std::string("-20"));
+        w.show_page(ConfigPage::twb3);
+        QCOMPARE(w.find<QLineEdit>(QStringLiteral("txt_cv047_twb"))->text(), QStringLiteral("-20"));
+
+        w.show_page(ConfigPage::random_sounds);
+        w.type(w.field(108), QStringLiteral("30"));
+        w.type(w.field(109), QStringLiteral("20"));
+        w.leave_to(w.field(110));
+        QCOMPARE(w.field(108)->text(), QStringLiteral("20"));
+        w.type(w.field(108), QStringLiteral("1000"));
+        w.leave_to(w.field(110));
+        QCOMPARE(w.field(108)->text(), QStringLiteral("20"));
+        QVERIFY(w.errors.last().contains(QStringLiteral("1 - 999")));
+    }
+
+    void a_language_file_without_the_page_ids_shows_the_german_captions() {
+        PagesWindow w(QStringLiteral("Dansk"), {{24, QStringLiteral("Generelt")}, {1200, QStringLiteral("Konfiguration")}});
+        QCOMPARE(w.panel()->sub_tab_strip(ConfigPage::general)->tabText(0), QStringLiteral("Generelt"));
+        QCOMPARE(w.find<QGroupBox>(QStringLiteral("fra_konfiguration"))->title(), QStringLiteral("Konfiguration"));
+        QCOMPARE(w.radio(QStringLiteral("opt_modus_0"))->text(), QStringLiteral("Analogbetrieb"));
+        QCOMPARE(w.find<QGroupBox>(QStringLiteral("fra_akku"))->title(), QStringLiteral("Akku-Spannungsüberwachung"));
     }
 
     void pages_follow_the_rules_at_once() {
