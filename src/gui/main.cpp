@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     const QFileInfo target(screenshot_target);
     const bool one_file = !target.suffix().isEmpty() && !target.isDir();
     if (!one_file) return orbelle::gui::save_all_screenshots(window, screenshot_target) ? 0 : 1;
+    window.resize(window.size().expandedTo(window.sizeHint()));
     const int page = option("--page").toInt();
     const int config_page = option("--config-page").toInt();
     if (page >= 1 && page <= 7) window.main_tabs()->setCurrentIndex(page - 1);

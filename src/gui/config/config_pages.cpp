@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "core/model/servos.h"
 #include "gui/config/config_binder.h"
@@ -44,6 +46,13 @@ ConfigPages::ConfigPages(MainWindow& window, QObject* parent) : QObject(parent),
     // One binding renews every caption of the pages after the language is loaded.
     window.caption_bindings().add(page_text::mode_frame, [this](const QString&) { retranslate(); });
     binder_->refresh();
+    // Once the window is up, it grows to show the pages whole where the screen has room.
+    QTimer::singleShot(0, this, [this] {
+        const QScreen* screen = window_.screen();
+        if (!screen) return;
+        const QSize room = screen->availableGeometry().size();
+        window_.resize(window_.size().expandedTo(window_.sizeHint().boundedTo(room)));
+    });
 }
 
 ConfigPages::~ConfigPages() = default;
