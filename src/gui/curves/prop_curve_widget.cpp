@@ -51,32 +51,34 @@ QPoint PropCurveWidget::handle_position(int threshold) const {
 void PropCurveWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.scale(1 / units_per_pixel, 1 / units_per_pixel);
     const PropCurveGeometry g{width() * units_per_pixel, height() * units_per_pixel};
     const PropThresholds t = prop_thresholds(document_.project(), channel_);
+    // Everything is placed in the box's units and drawn in pixels.
+    auto px = [](double units) { return units / units_per_pixel; };
     const double left = g.left(), right = g.right(), top = g.top(), bottom = g.bottom();
     const int y0 = g.y(0, t.t[0]), y1 = g.y(1, t.t[1]), y2 = g.y(2, t.t[2]), y3 = g.y(3, t.t[3]);
 
     auto band = [&](double from, double to, QColor colour) {
-        painter.fillRect(QRectF(left + 15, std::min(from, to), right - left - 30, std::abs(to - from)), colour);
+        painter.fillRect(QRectF(px(left + 15), px(std::min(from, to)), px(right - left - 30), px(std::abs(to - from))),
+                         colour);
     };
     band(y1, y2, QColor(150, 255, 150));
     band(top + 15, y0, QColor(255, 150, 150));
     band(y0, y1, QColor(255, 255, 150));
     band(y2, y3, QColor(255, 255, 150));
     band(y3, bottom - 15, QColor(255, 150, 150));
-    painter.setPen(QPen(Qt::black, units_per_pixel));
-    painter.drawRect(QRectF(left, top, right - left, bottom - top));
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRectF(px(left), px(top), px(right - left), px(bottom - top)));
 
     const int ys[4] = {y0, y1, y2, y3};
     for (int i = 0; i < 4; ++i) {
-        painter.setPen(QPen(QColor(0, 0, 255), units_per_pixel));
-        painter.drawLine(QPointF(left - 50, ys[i]), QPointF(right + 100, ys[i]));
-        const QRectF box(right + 100, ys[i] - 50, 90, 100);
+        painter.setPen(QPen(QColor(0, 0, 255), 1));
+        painter.drawLine(QPointF(px(left - 50), px(ys[i])), QPointF(px(right + 100), px(ys[i])));
+        const QRectF box(px(right + 100), px(ys[i] - 50), px(90), px(100));
         painter.fillRect(box, handle_colours[i]);
         if (hover_ == prop_threshold_cv(channel_) + i || grab_ == prop_threshold_cv(channel_) + i) {
-            painter.setPen(QPen(Qt::black, units_per_pixel));
-            painter.drawRect(box.adjusted(-15, -15, 15, 15));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(box.adjusted(-1, -1, 1, 1));
         }
     }
 
@@ -85,9 +87,11 @@ void PropCurveWidget::paintEvent(QPaintEvent*) {
     bold.setBold(true);
     painter.setFont(bold);
     painter.setPen(Qt::black);
-    const double half_text = QFontMetrics(bold).height() * units_per_pixel / 2;
+    const QFontMetrics metrics(bold);
+    // Each letter 100 units above the middle of its zone, as far as the zone allows.
     auto letter = [&](const char* text, double middle) {
-        painter.drawText(QPointF(100, middle - 100 + half_text), QString::fromLatin1(text));
+        const double y = px(middle - 100) + metrics.ascent() / 2.0;
+        painter.drawText(QPointF(px(100), y), QString::fromLatin1(text));
     };
     letter("A", (top + y0) / 2.0);
     letter("B", (y0 + y1) / 2.0);
@@ -96,8 +100,10 @@ void PropCurveWidget::paintEvent(QPaintEvent*) {
     letter("D", (y3 + bottom) / 2.0);
 
     if (dragging_ && grab_ != 0) {
-        const int i = grab_ - prop_threshold_cv(channel_);
-        painter.drawText(QPointF(g.width / 2 - 120, 10 + 2 * half_text), QString::number(t.t[static_cast<std::size_t>(i)]));
+        const int i = std::clamp(grab_ - prop_threshold_cv(channel_), 0, 3);
+        const QString value = QString::number(t.t[static_cast<std::size_t>(i)]);
+        const double x = std::max(1.0, px(g.width / 2 - 120));
+        painter.drawText(QPointF(x, px(10) + metrics.ascent()), value);
     }
 }
 

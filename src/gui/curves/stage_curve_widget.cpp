@@ -16,8 +16,9 @@ namespace orbelle::gui {
 
 namespace {
 
-// The curve's own units, as the picture box measured them: 15 per pixel.
-constexpr double units_per_pixel = 15.0;
+// The curve's own units (the old picture box's twips). Twelve per pixel rather
+// than fifteen leaves the axis labels room in today's wider fonts.
+constexpr double units_per_pixel = 12.0;
 // Handles are small; the mouse may miss them by this many pixels.
 constexpr double hit_margin_pixels = 3.0;
 
@@ -61,7 +62,6 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         const StageCurvePicture pic = picture();
-        const StageCurveGeometry g = geometry_units();
         const double half = stage_handle_size / 2 / units_per_pixel;
         for (const CurveLine& l : pic.lines) {
             painter.setPen(QPen(qcolour(l.colour), 1));
@@ -81,12 +81,16 @@ protected:
         painter.setFont(font);
         const QFontMetrics metrics(font);
         for (const CurveText& t : pic.texts) {
+            const QString caption = qs(t.text);
             QPointF at = to_pixels(t.s, t.p);
-            if (t.anchor == TextAnchor::top_right) at.rx() -= metrics.horizontalAdvance(qs(t.text));
+            const int wide = metrics.horizontalAdvance(caption);
+            if (t.anchor == TextAnchor::top_right) at.rx() -= wide;
+            // Labels near the edges stay whole inside the box.
+            at.setX(std::clamp(at.x(), 1.0, std::max(1.0, width() - wide - 1.0)));
+            at.setY(std::clamp(at.y(), 0.0, std::max(0.0, double(height() - metrics.height()))));
             painter.setPen(qcolour(t.colour));
-            painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), qs(t.text));
+            painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), caption);
         }
-        (void)g;
     }
 
     void mousePressEvent(QMouseEvent* event) override {

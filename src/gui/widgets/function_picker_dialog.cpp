@@ -156,8 +156,10 @@ void FunctionPickerDialog::paint_selection() {
         const bool on = selected_ && *selected_ == code;
         const QSignalBlocker block(b);
         b->setChecked(on);
+        const QColor face = on ? chosen_colour : this->palette().color(QPalette::Button);
         QPalette palette = b->palette();
-        palette.setColor(QPalette::Window, on ? chosen_colour : this->palette().color(QPalette::Button));
+        palette.setColor(QPalette::Window, face);
+        palette.setColor(QPalette::Button, face);
         b->setPalette(palette);
     }
 }

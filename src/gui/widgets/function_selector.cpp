@@ -19,6 +19,10 @@ FunctionSelector::FunctionSelector(ProjectDocument& document, int slot, QWidget*
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
     addItem(QString());
+    // A white box like a text field, not a grey button.
+    QPalette white = palette();
+    white.setColor(QPalette::Button, white.color(QPalette::Base));
+    setPalette(white);
     connect(&document_, &ProjectDocument::changed, this, &FunctionSelector::refresh);
     connect(&document_, &ProjectDocument::replaced, this, &FunctionSelector::refresh);
     connect(&WidgetTexts::instance(), &WidgetTexts::changed, this, &FunctionSelector::refresh);

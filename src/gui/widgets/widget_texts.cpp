@@ -1,5 +1,9 @@
 #include "gui/widgets/widget_texts.h"
 
+#include <QCoreApplication>
+
+#include "gui/qt_text.h"
+
 namespace orbelle::gui {
 
 WidgetTexts& WidgetTexts::instance() {
@@ -8,8 +12,16 @@ WidgetTexts& WidgetTexts::instance() {
 }
 
 const TextTable& WidgetTexts::table() const {
-    static const TextTable empty;
-    return table_ != nullptr ? *table_ : empty;
+    if (table_ != nullptr) return *table_;
+    // Until the window registers its table, the program's default language file
+    // beside the program gives the names (none at all would show bare numbers).
+    static const TextTable fallback = [] {
+        TextTable t;
+        if (QCoreApplication::instance() != nullptr)
+            t.apply_file(ss(QCoreApplication::applicationDirPath() + QStringLiteral("/Deutsch.lang")));
+        return t;
+    }();
+    return fallback;
 }
 
 void WidgetTexts::set_table(const TextTable* table) {

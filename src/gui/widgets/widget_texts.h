@@ -13,7 +13,8 @@ class WidgetTexts : public QObject {
 public:
     static WidgetTexts& instance();
 
-    // The registered table, or an empty one until a table is registered.
+    // The registered table; until one is registered, the German language file
+    // beside the program (or nothing, when there is none).
     const TextTable& table() const;
     // Registers the program's table (it must outlive the widgets); nullptr forgets it.
     void set_table(const TextTable* table);
