@@ -339,8 +339,10 @@ private Q_SLOTS:
         w.show_page(ConfigPage::channels);
         auto* note = w.find<QLabel>(QStringLiteral("lab_prop_hinweis"));
         QCOMPARE(note->text(), qs(german()[524]) + QStringLiteral(" Prop #7"));
-        QVERIFY(!w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(prop_first_slot(7))) ||
-                true);
+        // While the note is shown the channel's slots cannot be chosen.
+        auto* first = w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(prop_first_slot(7)));
+        QVERIFY(first != nullptr);
+        QVERIFY(!first->isEnabled());
     }
 
     void slider_labels_turn_red_outside_the_normal_travel() {
