@@ -2,11 +2,13 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "core/lang/text_table.h"
+#include "gui/cable/cable_commands.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
+#include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
 #include "gui/widgets/tab_strip.h"
 
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     if (!screenshot_target.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_simulation(window);
+    orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     window.start_up();
     if (screenshot_target.isEmpty()) return app.exec();
 
