@@ -3,7 +3,9 @@
 #include <QStringList>
 
 #include "core/lang/text_table.h"
+#include "gui/compare/compare_tools.h"
 #include "gui/config_panel.h"
+#include "gui/history/undo_controller.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     if (!screenshot_target.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_undo(window);
+    orbelle::gui::install_compare_tools(window);
     orbelle::gui::install_sound_simulation(window);
     window.start_up();
     if (screenshot_target.isEmpty()) return app.exec();
