@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "core/model/fields.h"
+#include "core/model/function_codes.h"
+#include "core/model/function_codes_outputs.h"
 
 namespace orbelle {
 namespace {
@@ -260,6 +262,22 @@ private:
             }
     }
 
+    // An entry of the output-function list as the list shows it, or its number.
+    std::string output_function(int index) const {
+        const std::string shown = output_function_name(index, text_, {});
+        return shown.empty() ? number(index) : shown;
+    }
+
+    // A function code as the function slots show it, with the project's own names.
+    std::string function_name(const Project& p, int code) const {
+        FunctionNameSources sources;
+        sources.text = text_;
+        sources.sound_file = [&p](int slot) { return p.sound(slot).file; };
+        sources.output_name = [&p](int output) { return p.output(output).name; };
+        const std::string shown = funktion_2_cmb(code, sources);
+        return shown.empty() ? number(code) : shown;
+    }
+
     static int function_page(int slot) {
         if (slot < switch_input_first_slot + switch_input_count) return page::inputs;
         if (slot < varnik2_first_slot + varnik_slot_count) return page::varnik;
@@ -276,8 +294,8 @@ private:
             const std::string name = tx(t::slot_n, "Funktionsplatz %1", number(slot));
             const std::string control = "uctr_funktion_" + number(slot);
             if (x.code != y.code)
-                add("function " + number(slot), place(function_page(slot), control), name, number(x.code),
-                    number(y.code));
+                add("function " + number(slot), place(function_page(slot), control), name,
+                    function_name(a_, x.code), function_name(b_, y.code));
             if (x.memory != y.memory) {
                 const std::optional<MemoryBox> box = memory_box(slot);
                 add("function " + number(slot) + " memory",
@@ -296,7 +314,7 @@ private:
             const std::string key = "output " + number(n) + " ";
             if (x.function != y.function)
                 add(key + "function", place(page::outputs, "cmb_ausgang_" + number(n - 1)),
-                    name + tx(t::function, "Funktion"), number(x.function), number(y.function));
+                    name + tx(t::function, "Funktion"), output_function(x.function), output_function(y.function));
             if (x.brightness != y.brightness)
                 add(key + "brightness", place(page::outputs, "cmb_pwm_" + number(n - 1)),
                     name + trim_colon(tx(text_brightness, "Helligkeit")), number(x.brightness * 2) + " %",
