@@ -17,5 +17,11 @@ int write_card(const Args& args);
 int check_project(const Args& args);
 int diff_projects(const Args& args);
 int verify_card(const Args& args);
+int cable_identify(const Args& args);
+int cable_send(const Args& args);
+int cable_firmware(const Args& args);
+int cable_remote(const Args& args);
+int diagnose_file(const Args& args);
+int diagnose_live(const Args& args);
 
 }  // namespace orbelle::cli

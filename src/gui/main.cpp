@@ -9,6 +9,10 @@
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
+#include "gui/cable/cable_commands.h"
+#include "gui/diagnose/diagnose_commands.h"
+#include "gui/card/card_commands.h"
+#include "gui/sounds/sound_pages.h"
 #include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
 #include "gui/widgets/tab_strip.h"
@@ -34,9 +38,13 @@ int main(int argc, char** argv) {
     if (!screenshot_target.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_pages(window);
+    orbelle::gui::install_card_commands(window);
+    orbelle::gui::install_sound_simulation(window);
+    orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     orbelle::gui::install_undo(window);
     orbelle::gui::install_compare_tools(window);
-    orbelle::gui::install_sound_simulation(window);
     window.start_up();
     if (screenshot_target.isEmpty()) return app.exec();
 
