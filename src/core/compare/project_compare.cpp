@@ -1,11 +1,15 @@
 #include "core/compare/project_compare.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 #include <optional>
 
 #include "core/model/fields.h"
 #include "core/model/function_codes.h"
 #include "core/model/function_codes_outputs.h"
+#include "core/sounds/sound_triggers.h"
 
 namespace orbelle {
 namespace {
@@ -16,6 +20,8 @@ constexpr int text_configuration = 23;
 constexpr int text_notes_page = 21;
 constexpr int text_output = 51;
 constexpr int text_brightness = 419;
+constexpr int stage_table_first_cv = 16;  // gears, thresholds and pitch points of the stage curve
+constexpr int stage_table_last_cv = 44;
 
 namespace t {
 constexpr int sounds_page = 1714;
@@ -87,6 +93,283 @@ constexpr FieldCaption field_captions[] = {
     {697, page::twb3, 1218, 4, "Rauch bei max. Geschwindigkeit:"},
     {698, page::twb3, 0, -1, "Pumpenleistung"},
 };
+
+// The configuration page of each control, as the pages lay them out (checked
+// against the built window by the window tests). Sorted by name.
+struct ControlPage {
+    std::string_view control;
+    int page;
+};
+constexpr ControlPage control_pages[] = {
+    {"chk_anker_auto_0", 7},
+    {"chk_blinker_auto_off_0", 7},
+    {"chk_bremslichtnachleuchten_0", 7},
+    {"chk_cv000_2", 7},
+    {"chk_cv000_3", 7},
+    {"chk_cv000_5", 1},
+    {"chk_cv000_6", 1},
+    {"chk_cv000_7", 1},
+    {"chk_cv001_0", 1},
+    {"chk_cv001_1", 5},
+    {"chk_cv001_2", 0},
+    {"chk_cv001_3", 7},
+    {"chk_cv001_4", 4},
+    {"chk_cv001_5", 4},
+    {"chk_cv001_6", 9},
+    {"chk_cv001_7", 9},
+    {"chk_cv006_0", 0},
+    {"chk_cv006_1", 0},
+    {"chk_cv006_4", 9},
+    {"chk_cv006_5", 9},
+    {"chk_cv006_6", 9},
+    {"chk_cv006_7", 9},
+    {"chk_cv007_0", 0},
+    {"chk_cv007_1", 0},
+    {"chk_cv007_4", 9},
+    {"chk_cv007_5", 9},
+    {"chk_cv007_6", 9},
+    {"chk_cv007_7", 9},
+    {"chk_cv008_1", 7},
+    {"chk_cv008_2", 7},
+    {"chk_cv008_3", 4},
+    {"chk_cv008_4", 4},
+    {"chk_cv008_5", 1},
+    {"chk_cv008_6", 7},
+    {"chk_cv008_7", 7},
+    {"chk_cv009_4", 11},
+    {"chk_cv142_0", 3},
+    {"chk_cv142_1", 3},
+    {"chk_cv142_2", 3},
+    {"chk_cv142_3", 3},
+    {"chk_cv142_4", 3},
+    {"chk_cv142_5", 3},
+    {"chk_cv142_6", 3},
+    {"chk_cv142_7", 3},
+    {"chk_cv148_0", 3},
+    {"chk_cv148_1", 3},
+    {"chk_cv470_0", 0},
+    {"chk_cv470_1", 7},
+    {"chk_cv470_2", 1},
+    {"chk_cv470_3", 7},
+    {"chk_cv470_4", 1},
+    {"chk_cv470_5", 1},
+    {"chk_cv470_6", 1},
+    {"chk_cv471_0", 11},
+    {"chk_cv471_4", 9},
+    {"chk_cv471_5", 9},
+    {"chk_cv471_6", 9},
+    {"chk_cv471_7", 9},
+    {"chk_cv472_0", 2},
+    {"chk_cv472_1", 7},
+    {"chk_cv472_3", 7},
+    {"chk_cv472_4", 7},
+    {"chk_cv472_5", 11},
+    {"chk_cv472_7", 7},
+    {"chk_cv473_0", 0},
+    {"chk_cv473_1", 0},
+    {"chk_cv473_2", 7},
+    {"chk_cv473_3", 7},
+    {"chk_cv700_0", 11},
+    {"chk_cv700_1", 11},
+    {"chk_cv700_2", 11},
+    {"chk_cv700_3", 11},
+    {"chk_cv700_4", 11},
+    {"chk_cv700_5", 11},
+    {"chk_cv700_6", 11},
+    {"chk_cv700_7", 11},
+    {"chk_cv700_8", 11},
+    {"chk_cv700_9", 11},
+    {"chk_fahrtregler_bremse_0", 1},
+    {"cmb_ausgang_0", 7},
+    {"cmb_ausgang_1", 7},
+    {"cmb_ausgang_10", 7},
+    {"cmb_ausgang_11", 7},
+    {"cmb_ausgang_12", 7},
+    {"cmb_ausgang_13", 7},
+    {"cmb_ausgang_14", 7},
+    {"cmb_ausgang_15", 7},
+    {"cmb_ausgang_16", 7},
+    {"cmb_ausgang_17", 7},
+    {"cmb_ausgang_18", 7},
+    {"cmb_ausgang_19", 7},
+    {"cmb_ausgang_2", 7},
+    {"cmb_ausgang_20", 7},
+    {"cmb_ausgang_21", 7},
+    {"cmb_ausgang_3", 7},
+    {"cmb_ausgang_4", 7},
+    {"cmb_ausgang_5", 7},
+    {"cmb_ausgang_6", 7},
+    {"cmb_ausgang_7", 7},
+    {"cmb_ausgang_8", 7},
+    {"cmb_ausgang_9", 7},
+    {"cmb_fahrsound_2_0", 1},
+    {"cmb_fg_rw_0", 1},
+    {"cmb_fg_vw_0", 1},
+    {"cmb_lautstaerkereduzierung_0", 0},
+    {"cmb_lichtflackern_0", 7},
+    {"cmb_lichtschalter_0", 0},
+    {"cmb_lichtschalter_1", 0},
+    {"cmb_prop_volume_0", 0},
+    {"cmb_sbus_0", 0},
+    {"cmb_sbus_1", 0},
+    {"cmb_sbus_2", 0},
+    {"cmb_sbus_3", 0},
+    {"cmb_sbus_4", 0},
+    {"cmb_sbus_5", 0},
+    {"cmb_sbus_6", 0},
+    {"cmb_sbus_7", 0},
+    {"cmb_sbus_8", 0},
+    {"cmb_sbus_9", 0},
+    {"cmb_servo_direkt_0", 9},
+    {"cmb_servo_direkt_1", 9},
+    {"cmb_servo_direkt_2", 9},
+    {"cmb_servo_direkt_3", 9},
+    {"cmb_twb_motor_0", 11},
+    {"cmb_twb_motor_1", 11},
+    {"cmb_varnik2_typ_0", 4},
+    {"cmb_varnik_typ_0", 4},
+    {"opt_ir_servo1_1", 9},
+    {"opt_ir_servo2_1", 9},
+    {"opt_neutralstellung_0", 3},
+    {"opt_prop2_1", 1},
+    {"opt_servo1_1", 9},
+    {"opt_servo1_seq_1", 9},
+    {"opt_servo2_1", 9},
+    {"opt_servo2_seq_1", 9},
+    {"opt_servo3_1", 9},
+    {"opt_servo4_1", 9},
+    {"opt_twb_motor_1", 11},
+    {"opt_zufallsound_1", 2},
+    {"txt_cv010", 1},
+    {"txt_cv011", 1},
+    {"txt_cv012", 1},
+    {"txt_cv013", 1},
+    {"txt_cv047", 1},
+    {"txt_cv048", 1},
+    {"txt_cv082", 4},
+    {"txt_cv083", 4},
+    {"txt_cv084", 4},
+    {"txt_cv085", 4},
+    {"txt_cv086", 4},
+    {"txt_cv087", 4},
+    {"txt_cv088", 4},
+    {"txt_cv089", 4},
+    {"txt_cv094", 1},
+    {"txt_cv096", 1},
+    {"txt_cv097", 1},
+    {"txt_cv098", 1},
+    {"txt_cv108", 2},
+    {"txt_cv109", 2},
+    {"txt_cv110", 2},
+    {"txt_cv111", 2},
+    {"txt_cv112", 2},
+    {"txt_cv113", 2},
+    {"txt_cv114", 2},
+    {"txt_cv115", 2},
+    {"txt_cv116", 2},
+    {"txt_cv117", 2},
+    {"txt_cv118", 2},
+    {"txt_cv119", 2},
+    {"txt_cv120", 2},
+    {"txt_cv121", 2},
+    {"txt_cv122", 2},
+    {"txt_cv123", 2},
+    {"txt_cv174", 7},
+    {"txt_cv175", 7},
+    {"txt_cv176", 7},
+    {"txt_cv177", 7},
+    {"txt_cv178", 7},
+    {"txt_cv179", 7},
+    {"txt_cv180", 7},
+    {"txt_cv181", 7},
+    {"txt_cv182", 7},
+    {"txt_cv183", 7},
+    {"txt_cv184", 7},
+    {"txt_cv185", 7},
+    {"txt_cv186", 7},
+    {"txt_cv187", 7},
+    {"txt_cv188", 7},
+    {"txt_cv189", 7},
+    {"txt_cv190", 7},
+    {"txt_cv191", 7},
+    {"txt_cv192", 7},
+    {"txt_cv193", 7},
+    {"txt_cv194", 7},
+    {"txt_cv195", 7},
+    {"txt_cv196", 7},
+    {"txt_cv197", 7},
+    {"txt_cv200", 7},
+    {"txt_cv201", 7},
+    {"txt_cv202", 1},
+    {"txt_cv203", 1},
+    {"txt_cv204", 1},
+    {"txt_cv205", 7},
+    {"txt_cv206", 7},
+    {"txt_cv207", 7},
+    {"txt_cv208", 1},
+    {"txt_cv210", 0},
+    {"txt_cv212", 0},
+    {"txt_cv213", 0},
+    {"txt_cv214", 7},
+    {"txt_cv218", 7},
+    {"txt_cv219", 7},
+    {"txt_cv324", 9},
+    {"txt_cv325", 9},
+    {"txt_cv346", 9},
+    {"txt_cv347", 9},
+    {"txt_cv392", 4},
+    {"txt_cv393", 4},
+    {"txt_cv394", 4},
+    {"txt_cv395", 4},
+    {"txt_cv396", 4},
+    {"txt_cv397", 4},
+    {"txt_cv398", 4},
+    {"txt_cv399", 4},
+    {"txt_cv401", 9},
+    {"txt_cv402", 9},
+    {"txt_cv480", 3},
+    {"txt_cv481", 3},
+    {"txt_cv482", 3},
+    {"txt_cv483", 3},
+    {"txt_cv484", 3},
+    {"txt_cv485", 3},
+    {"txt_cv486", 5},
+    {"txt_cv487", 5},
+    {"txt_cv640", 7},
+    {"txt_cv641", 7},
+    {"txt_cv642", 7},
+    {"txt_cv643", 7},
+    {"txt_cv644", 7},
+    {"txt_cv645", 7},
+    {"txt_cv646", 7},
+    {"txt_cv647", 7},
+    {"txt_cv648", 7},
+    {"txt_cv649", 7},
+    {"txt_cv650", 7},
+    {"txt_cv651", 7},
+    {"txt_cv652", 7},
+    {"txt_cv653", 7},
+    {"txt_cv654", 7},
+    {"txt_cv655", 7},
+    {"txt_cv656", 7},
+    {"txt_cv657", 7},
+    {"txt_cv658", 7},
+    {"txt_cv659", 7},
+    {"txt_cv690", 11},
+    {"txt_cv691", 11},
+    {"txt_cv692", 11},
+    {"txt_cv695", 11},
+    {"txt_cv696", 11},
+    {"txt_cv697", 11},
+    {"txt_cv698", 11},
+};
+
+int page_of_control(std::string_view control) {
+    const auto* end = std::end(control_pages);
+    const auto* it = std::lower_bound(std::begin(control_pages), end, control,
+                                      [](const ControlPage& c, std::string_view name) { return c.control < name; });
+    return it != end && it->control == control ? it->page : -1;
+}
 
 std::string trim_colon(std::string s) {
     while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
@@ -170,6 +453,7 @@ private:
     }
 
     void add(std::string key, ValuePlace p, std::string caption, std::string left, std::string right) {
+        if (p.main_tab == 5 && p.config_page < 0) p.config_page = page_of_control(p.control);
         const std::string shown_empty = tx(t::empty, "(leer)");
         ValueDifference d;
         d.key = std::move(key);
@@ -217,7 +501,15 @@ private:
             const std::string& y = b_.fields[static_cast<std::size_t>(cv)];
             if (x == y) continue;
             auto [pg, caption] = field_page_caption(cv);
-            add("field " + number(cv), place(pg, "txt_cv" + three_digits(cv)), caption, x, y);
+            std::string control = "txt_cv" + three_digits(cv);
+            // The stage table and the channel thresholds are edited on their curves.
+            if (cv >= stage_table_first_cv && cv <= stage_table_last_cv) {
+                pg = page::driving;
+                control = "pic_fg";
+            } else if (pg == page::channels && caption.rfind("Prop #", 0) == 0) {
+                control = "pic_prop";
+            }
+            add("field " + number(cv), place(pg, control), caption, x, y);
         }
     }
 
@@ -291,7 +583,9 @@ private:
         for (int slot = 0; slot < function_slot_count; ++slot) {
             const FunctionSlot& x = a_.functions[static_cast<std::size_t>(slot)];
             const FunctionSlot& y = b_.functions[static_cast<std::size_t>(slot)];
-            const std::string name = tx(t::slot_n, "Funktionsplatz %1", number(slot));
+            // The slot as its input names it ("Prop #3: In Position B"), else by number.
+            const std::string input = function_slot_input_name(slot, text_);
+            const std::string name = input.empty() ? tx(t::slot_n, "Funktionsplatz %1", number(slot)) : input;
             const std::string control = "uctr_funktion_" + number(slot);
             if (x.code != y.code)
                 add("function " + number(slot), place(function_page(slot), control), name,
