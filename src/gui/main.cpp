@@ -2,17 +2,16 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "core/lang/text_table.h"
+#include "gui/cable/cable_commands.h"
 #include "gui/compare/compare_tools.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/history/undo_controller.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
-#include "gui/qt_text.h"
-#include "gui/cable/cable_commands.h"
-#include "gui/diagnose/diagnose_commands.h"
 #include "gui/card/card_commands.h"
 #include "gui/sounds/sound_pages.h"
+#include "gui/qt_text.h"
 #include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
 #include "gui/widgets/tab_strip.h"

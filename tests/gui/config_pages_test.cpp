@@ -216,6 +216,12 @@ private Q_SLOTS:
         found.removeDuplicates();
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
         QCOMPARE(w.panel()->sub_tab_strip(ConfigPage::servos)->tabText(0), qs(english()[466]) + QStringLiteral(" 1 + 2"));
+        // The function selectors on the pages speak the window's language too.
+        w.project().functions[static_cast<std::size_t>(multi_function_slot(1, 1))].code = 66;
+        w.window->document().edited();
+        auto* selector = w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(multi_function_slot(1, 1)));
+        QVERIFY(selector != nullptr);
+        QCOMPARE(selector->funktion(), qs(english()[127]));
     }
 
     void ticking_the_twb3_chooses_digital_mode_and_enables_outputs_13_to_22() {
@@ -333,8 +339,10 @@ private Q_SLOTS:
         w.show_page(ConfigPage::channels);
         auto* note = w.find<QLabel>(QStringLiteral("lab_prop_hinweis"));
         QCOMPARE(note->text(), qs(german()[524]) + QStringLiteral(" Prop #7"));
-        QVERIFY(!w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(prop_first_slot(7))) ||
-                true);
+        // While the note is shown the channel's slots cannot be chosen.
+        auto* first = w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(prop_first_slot(7)));
+        QVERIFY(first != nullptr);
+        QVERIFY(!first->isEnabled());
     }
 
     void slider_labels_turn_red_outside_the_normal_travel() {

@@ -20,6 +20,7 @@
 #include "gui/sequences/sequence_pages.h"
 #include "gui/sequences/servo_sequence_editor.h"
 #include "gui/widgets/tab_strip.h"
+#include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
 
@@ -36,6 +37,8 @@ constexpr int servo_index_ir = 2;    // "FN-OP-48-6: Servo 1"
 ConfigPages::ConfigPages(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {
     setObjectName(QStringLiteral("config_pages"));
     binder_ = new ConfigBinder(window.document(), window.texts(), this);
+    // The function selectors and curves on the pages caption themselves from the window's table.
+    WidgetTexts::instance().set_table(&window.texts());
     binder_->rule_context = [this] {
         RuleContext context;
         if (SequencePages* pages = window_.sequence_pages()) context.shown_output_sequence = pages->shown_output_sequence();
@@ -55,7 +58,7 @@ ConfigPages::ConfigPages(MainWindow& window, QObject* parent) : QObject(parent),
     });
 }
 
-ConfigPages::~ConfigPages() = default;
+ConfigPages::~ConfigPages() { WidgetTexts::instance().set_table(nullptr); }
 
 void ConfigPages::build() {
     ConfigPanel* panel = window_.config_panel();
@@ -113,7 +116,10 @@ void ConfigPages::bind_tabs() {
     }
 }
 
-void ConfigPages::retranslate() { binder_->retranslate(); }
+void ConfigPages::retranslate() {
+    binder_->retranslate();
+    WidgetTexts::instance().announce_change();
+}
 
 ConfigPages* install_config_pages(MainWindow& window) { return new ConfigPages(window, &window); }
 
