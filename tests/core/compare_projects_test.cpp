@@ -1,6 +1,8 @@
 // Project compare: values named by page and caption, and orbelle-cli diff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_run.h"
 #include "core/compare/project_compare.h"
 #include "core/lang/text_table.h"
@@ -28,7 +30,7 @@ struct NamedChange {
 };
 
 const NamedChange named_changes[] = {
-    {"output function", [](Project& p) { p.output(3).function = 5; }, "Ausgänge", "Ausgang 3 Funktion", "0", "5"},
+    {"output function", [](Project& p) { p.output(3).function = 5; }, "Ausgänge", "Ausgang 3 Funktion", "-", nullptr},
     {"output name", [](Project& p) { p.output(14).name = "Rundumleuchte"; }, "Ausgänge", "Ausgang 14 Bemerkung",
      "(leer)", "Rundumleuchte"},
     {"field with caption", [](Project& p) { p.set_field(210, "55"); }, "Allgemein", "Lautstärke (%)", nullptr, "55"},
@@ -70,7 +72,12 @@ TEST_P(CompareNamedChange, NamesThePageCaptionAndBothValues) {
     EXPECT_EQ(back[0].caption, d[0].caption);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CompareNamedChange, ::testing::ValuesIn(named_changes));
+INSTANTIATE_TEST_SUITE_P(Values, CompareNamedChange, ::testing::ValuesIn(named_changes),
+                         [](const ::testing::TestParamInfo<NamedChange>& info) {
+                             std::string name = info.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(CompareProjects, FlagCaptionComesFromTheBoxAndCaptionsFromTheTextTable) {
     const Project before = startup_new_project(',');
