@@ -15,6 +15,8 @@ int project_images(const Args& args);
 int simulate(const Args& args);
 int write_card(const Args& args);
 int check_project(const Args& args);
+int diff_projects(const Args& args);
+int verify_card(const Args& args);
 int cable_identify(const Args& args);
 int cable_send(const Args& args);
 int cable_firmware(const Args& args);

@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "gui/cable/cable_commands.h"
+#include "gui/compare/compare_tools.h"
 #include "gui/config_panel.h"
 #include "gui/diagnose/diagnose_commands.h"
+#include "gui/history/undo_controller.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/card/card_commands.h"
@@ -40,6 +42,8 @@ int main(int argc, char** argv) {
     orbelle::gui::install_sound_simulation(window);
     orbelle::gui::install_cable_commands(window);
     orbelle::gui::install_diagnose_commands(window);
+    orbelle::gui::install_undo(window);
+    orbelle::gui::install_compare_tools(window);
     window.start_up();
     if (screenshot_target.isEmpty()) return app.exec();
 
