@@ -12,5 +12,6 @@ int dump_image(const Args& args);
 int new_project_file(const Args& args);
 int resave_project(const Args& args);
 int project_images(const Args& args);
+int print_project(const Args& args);
 
 }  // namespace orbelle::cli

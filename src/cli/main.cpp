@@ -53,6 +53,8 @@ const std::vector<Verb>& verbs() {
         {"image", "image PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"print", "print PROJECT.zor OUT.pdf", "write the function assignment of a project as a PDF file",
+         [](const Args& a) { return orbelle::cli::print_project(a); }},
     };
     return table;
 }
