@@ -11,10 +11,12 @@ set(ORBELLE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/orbelle)
 
 install(TARGETS orbelle-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(ORBELLE_BUILD_GUI)
-  install(TARGETS orbelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/data/orbelle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The window program is a component of its own, so the command-line part
+  # can be installed (and tested) without it: --component Unspecified.
+  install(TARGETS orbelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/orbelle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gui)
   install(FILES ${CMAKE_SOURCE_DIR}/src/gui/resources/icons/orbelle.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui)
 endif()
 install(FILES ${ORBELLE_LANG_FILES} ${CMAKE_SOURCE_DIR}/data/soundmodul.ini DESTINATION ${ORBELLE_DATA_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/demo/ DESTINATION ${ORBELLE_DATA_DIR}/demo)
@@ -34,3 +36,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+# The generator of the demo project (scripts/make_demo); not part of a normal build.
+add_executable(make_demo EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/scripts/make_demo.cpp)
+target_link_libraries(make_demo PRIVATE orbelle_core)
+
+# The module emulator, where the build makes one, is installed beside the programs.
+function(orbelle_install_emulator)
+  if(TARGET zor-emulator)
+    install(TARGETS zor-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orbelle_install_emulator)

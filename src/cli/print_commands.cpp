@@ -1,5 +1,6 @@
 // print: the function-assignment printout of a project as a PDF file.
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -71,7 +72,9 @@ int print_project(const Args& args) {
         std::cerr << "orbelle-cli: " << args[0] << ": " << tx(1612) << "\n";
         return 1;
     }
-    const Printout printout = function_assignment_printout(*result.project, print_sources(args[0]));
+    std::error_code ec;
+    const std::filesystem::path shown = std::filesystem::absolute(args[0], ec);
+    const Printout printout = function_assignment_printout(*result.project, print_sources(ec ? args[0] : shown.string()));
     std::string error;
     if (!write_file_atomically(args[1], printout_pdf(printout, {}, orbelle_version()), &error)) {
         std::cerr << "orbelle-cli: " << args[1] << ": " << error << "\n";

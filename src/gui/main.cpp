@@ -3,7 +3,11 @@
 
 #include "gui/config_panel.h"
 #include "gui/main_window.h"
+#include "core/install/data_folder.h"
+#include "gui/print/demo_command.h"
+#include "gui/print/print_commands.h"
 #include "gui/project/project_commands.h"
+#include "gui/qt_text.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
@@ -23,8 +27,12 @@ int main(int argc, char** argv) {
 
     orbelle::gui::ShellEnvironment environment;
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
+    // An installed program keeps its language and settings files in ../share/orbelle.
+    environment.program_folder = orbelle::gui::qs(orbelle::data_folder(orbelle::gui::ss(QApplication::applicationDirPath())));
     orbelle::gui::MainWindow window(environment);
-    orbelle::gui::install_project_commands(window);
+    orbelle::gui::ProjectCommands* projects = orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_print_commands(window);
+    orbelle::gui::install_demo_command(window, *projects);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();
