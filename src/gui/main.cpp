@@ -1,13 +1,18 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "gui/cable/cable_commands.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "core/install/data_folder.h"
 #include "gui/print/demo_command.h"
 #include "gui/print/print_commands.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
+#include "gui/card/card_commands.h"
+#include "gui/sounds/sound_pages.h"
+#include "gui/simulation/simulation_command.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
@@ -31,6 +36,11 @@ int main(int argc, char** argv) {
     environment.program_folder = orbelle::gui::qs(orbelle::data_folder(orbelle::gui::ss(QApplication::applicationDirPath())));
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::ProjectCommands* projects = orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_pages(window);
+    orbelle::gui::install_card_commands(window);
+    orbelle::gui::install_sound_simulation(window);
+    orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     orbelle::gui::install_print_commands(window);
     orbelle::gui::install_demo_command(window, *projects);
     window.start_up();
