@@ -7,37 +7,14 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/project_loading.h"
 #include "core/ini/file_io.h"
-#include "core/interaction.h"
 #include "core/print/function_printout.h"
 #include "core/print/pdf_writer.h"
-#include "core/project/project_reader.h"
-#include "core/project/startup_project.h"
 #include "core/version.h"
 
 namespace orbelle::cli {
 namespace {
-
-class QuietInteraction : public Interaction {
-public:
-    Answer ask(const Question& question) override {
-        std::cerr << "orbelle-cli: " << plain(question.message) << " -> no\n";
-        return Answer::no;
-    }
-    void show(const Message& message) override {
-        std::cerr << "orbelle-cli: ";
-        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
-        std::cerr << plain(message.message) << "\n";
-    }
-
-private:
-    static std::string plain(const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (c != '\r') out += c;
-        return out;
-    }
-};
 
 // Today's date as the language writes it short.
 std::string short_date() {
@@ -64,17 +41,15 @@ int print_project(const Args& args) {
         std::cerr << "usage: orbelle-cli print PROJECT.zor OUT.pdf\n";
         return 2;
     }
-    QuietInteraction ui;
-    ProjectFileState state;
-    const ProjectReadResult result =
-        project_read(args[0], startup_new_project(','), state, ui, {text_lookup(texts()), ','});
-    if (!result.ok()) {
+    StderrInteraction ui;
+    const std::optional<Project> project = load_project(args[0], separator_from_environment(), ui);
+    if (!project) {
         std::cerr << "orbelle-cli: " << args[0] << ": " << tx(1612) << "\n";
         return 1;
     }
     std::error_code ec;
     const std::filesystem::path shown = std::filesystem::absolute(args[0], ec);
-    const Printout printout = function_assignment_printout(*result.project, print_sources(ec ? args[0] : shown.string()));
+    const Printout printout = function_assignment_printout(*project, print_sources(ec ? args[0] : shown.string()));
     std::string error;
     if (!write_file_atomically(args[1], printout_pdf(printout, {}, orbelle_version()), &error)) {
         std::cerr << "orbelle-cli: " << args[1] << ": " << error << "\n";

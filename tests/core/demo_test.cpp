@@ -88,5 +88,47 @@ TEST(Demo, BuildsItsImageAndPrints) {
     EXPECT_TRUE(r.out.empty()) << r.out;
 }
 
+TEST(Demo, WritesACardIntoAFolder) {
+    test::TempDir dir;
+    const std::string card = dir.file("card");
+    fs::create_directories(card);
+    const test::CliResult r = test::run_cli("write-card " + test::quoted(demo) + " " + test::quoted(card) + " --yes");
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out.find("orbelle-cli:"), std::string::npos) << r.out;
+    for (const char* file : {"config.cfg", "a_seq.cfg", "f_seq.cfg", "zor.cfg", "sounds.cfg", "001.raw", "003.raw",
+                             "021.raw", "037.raw", "106.raw"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(card) / file)) << file;
+    // 8-bit 22050 Hz sounds become 16-bit samples at 44100 Hz: four bytes per source byte.
+    const auto wav = fs::file_size(fs::path(demo).parent_path() / "stand.wav") - 44;
+    EXPECT_NEAR(static_cast<double>(fs::file_size(fs::path(card) / "003.raw")), 4.0 * static_cast<double>(wav), 8.0);
+}
+
+TEST(Demo, RendersADriveWithoutAWarning) {
+    test::TempDir dir;
+    const std::string script = dir.write("drive.txt",
+                                         "0.2 on 1\n"
+                                         "2.0 slider 1 90\n"
+                                         "3.5 slider 1 255\n"
+                                         "6.0 press 3\n"
+                                         "6.5 release 3\n"
+                                         "7.0 slider 1 neutral\n"
+                                         "9.0 off 1\n"
+                                         "11.0 end\n");
+    const std::string out = dir.file("drive.wav");
+    const test::CliResult r = test::run_cli("simulate " + test::quoted(demo) + " --script " + test::quoted(script) +
+                                            " --out " + test::quoted(out));
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(r.out.find("orbelle-cli:"), std::string::npos) << r.out;
+    const std::string wav = test::TempDir::read(out);
+    ASSERT_GT(wav.size(), 44u + 2u * 44100u * 10u);
+    // Something sounds: not every sample is silence.
+    std::size_t loud = 0;
+    for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
+        const int v = static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | static_cast<unsigned char>(wav[i + 1]) << 8);
+        if (v > 1000 || v < -1000) ++loud;
+    }
+    EXPECT_GT(loud, 44100u);
+}
+
 }  // namespace
 }  // namespace orbelle
