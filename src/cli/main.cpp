@@ -86,6 +86,8 @@ const std::vector<Verb>& verbs() {
         {"diagnose", "diagnose --port DEV [--count N] [--csv]",
          "print N (default 10) decoded diagnose records of the module on DEV, or CSV lines",
          [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
+        {"print", "print PROJECT.zor OUT.pdf", "write the function assignment of a project as a PDF file",
+         [](const Args& a) { return orbelle::cli::print_project(a); }},
     };
     return table;
 }

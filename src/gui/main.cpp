@@ -8,6 +8,9 @@
 #include "gui/diagnose/diagnose_commands.h"
 #include "gui/history/undo_controller.h"
 #include "gui/main_window.h"
+#include "core/install/data_folder.h"
+#include "gui/print/demo_command.h"
+#include "gui/print/print_commands.h"
 #include "gui/project/project_commands.h"
 #include "gui/card/card_commands.h"
 #include "gui/sounds/sound_pages.h"
@@ -35,8 +38,10 @@ int main(int argc, char** argv) {
 
     orbelle::gui::ShellEnvironment environment;
     if (!screenshot_target.isEmpty()) environment.automatic_update_check = false;
+    // An installed program keeps its language and settings files in ../share/orbelle.
+    environment.program_folder = orbelle::gui::qs(orbelle::data_folder(orbelle::gui::ss(QApplication::applicationDirPath())));
     orbelle::gui::MainWindow window(environment);
-    orbelle::gui::install_project_commands(window);
+    orbelle::gui::ProjectCommands* projects = orbelle::gui::install_project_commands(window);
     orbelle::gui::install_sound_pages(window);
     orbelle::gui::install_card_commands(window);
     orbelle::gui::install_sound_simulation(window);
@@ -44,6 +49,8 @@ int main(int argc, char** argv) {
     orbelle::gui::install_diagnose_commands(window);
     orbelle::gui::install_undo(window);
     orbelle::gui::install_compare_tools(window);
+    orbelle::gui::install_print_commands(window);
+    orbelle::gui::install_demo_command(window, *projects);
     window.start_up();
     if (screenshot_target.isEmpty()) return app.exec();
 
