@@ -1,0 +1,102 @@
+"""Texts of the window shell, the messages about files and orbelle-cli (ids 1000..1099)."""
+
+CLI = "orbelle-cli"
+WIN = "main window"
+MSG = "message box"
+STATUS = "status line"
+PROJ = "project files"
+
+TEXTS = [
+    # --- orbelle-cli: usage and help -----------------------------------------
+    (1000, "Aufruf: orbelle-cli [--language NAME] VERB [ARGUMENTE]",
+     "Usage: orbelle-cli [--language NAME] VERB [ARGUMENTS]", "first line of --help", CLI),
+    (1001, "Verben:", "Verbs:", "heading of the verb list in --help", CLI),
+    (1002, "Aufruf: orbelle-cli ", "usage: orbelle-cli ", "before a verb's synopsis on wrong usage", CLI),
+    (1003, "unbekanntes Verb", "unknown verb", "followed by the verb in quotes", CLI),
+    (1004, "unbekannte Option", "unknown option", "followed by the option in quotes", CLI),
+    (1005, "--decimal-separator nimmt \",\" oder \".\"", "--decimal-separator takes \",\" or \".\"",
+     "wrong value of --decimal-separator", CLI),
+    (1006, "--language braucht den Namen einer Sprachdatei", "--language needs the name of a language file",
+     "--language without a name", CLI),
+    (1007, "keine Sprachdatei neben dem Programm für ", "no language file beside the program for ",
+     "--language with a name that has no .lang file; followed by the name", CLI),
+    (1008, "nein", "no", "the answer orbelle-cli gives to every question, after \" -> \"", CLI),
+    (1009, " kann nicht gelesen werden: ", " cannot be read: ", "between a file name and the cause", CLI),
+    (1010, " ist kein Konfigurationsabbild: erwartet 2560 Bytes, gefunden ",
+     " is not a configuration image: expected 2560 bytes, found ", "dump-image, followed by the size", CLI),
+    (1011, "mehr", "more", "dump-image: a file longer than an image", CLI),
+    (1012, "Programmversion ausgeben", "print the program version", "help of --version", CLI),
+    (1013, "diese Hilfe ausgeben", "print this help", "help of --help", CLI),
+    (1014, "CVnnnn=Wert für jedes Byte ungleich null eines Konfigurationsabbilds (2560 Bytes) ausgeben",
+     "print CVnnnn=value for every non-zero byte of a 2560-byte configuration image", "help of dump-image", CLI),
+    (1015, "ein neues Projekt als OUT.zor speichern", "write a new project to OUT.zor", "help of new", CLI),
+    (1016, "IN.zor laden, wie das Programm es tut, und als OUT.zor speichern",
+     "load IN.zor as the program does and save it as OUT.zor", "help of resave", CLI),
+    (1017, "config.cfg, a_seq.cfg und f_seq.cfg eines Projekts (oder eines neuen) nach OUT_DIR schreiben",
+     "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR", "help of image", CLI),
+    (1018, "Optionen:", "Options:", "heading of the option list in --help", CLI),
+    (1019, "Sprachdatei NAME.lang statt der Sprache der Umgebung (LC_ALL, LC_MESSAGES, LANG)",
+     "use the language file NAME.lang instead of the locale's language (LC_ALL, LC_MESSAGES, LANG)",
+     "help of --language", CLI),
+    (1020, "Dezimaltrennzeichen in Projektdateien (Vorgabe: aus der Umgebung)",
+     "decimal separator in project files (default: from the locale)", "help of --decimal-separator", CLI),
+    (1021, "eine beschädigte Projektdatei trotzdem verarbeiten (resave, image)",
+     "process a damaged project file anyway (resave, image)", "help of --force", CLI),
+    (1022, "Mit --force wird die Datei trotzdem verarbeitet.", "Use --force to process it anyway.",
+     "after the damaged-project warning", CLI),
+    (1023, "Ordner kann nicht angelegt werden: ", "cannot create the folder: ",
+     "image: the output folder; followed by the folder and the cause", CLI),
+    (1024, " kann nicht geschrieben werden: ", " cannot be written: ", "between a file name and the cause", CLI),
+
+    # --- damaged project files -------------------------------------------------
+    (1030, "Beschädigte Projektdatei", "Damaged project file", "title of the damaged-project warning", MSG),
+    (1031, "Die Projektdatei ", "The project file ", "damaged-project warning, before the path", MSG),
+    (1032, " ist unvollständig. Es fehlt:", " is incomplete. Missing:",
+     "damaged-project warning, after the path; the missing parts follow", MSG),
+    (1033, "Abschnitt ", "section ", "a missing section, before its name in brackets", MSG),
+    (1034, "Eintrag ", "key ", "a missing key, before its name", MSG),
+    (1035, " in ", " in ", "a missing key: between the key and its section", MSG),
+    (1036, "das Ende der letzten Zeile (die Datei endet mitten in einer Zeile)",
+     "the end of the last line (the file ends in the middle of a line)", "a file cut inside a line", MSG),
+    (1037, "... und weitere: ", "... and more: ", "followed by the number of missing parts not listed", MSG),
+    (1038, "Trotzdem öffnen? Was fehlt, erhält Vorgabewerte; die Datei bleibt unverändert, bis Sie speichern.",
+     "Open it anyway? What is missing gets default values; the file stays unchanged until you save.",
+     "question of the damaged-project warning", MSG),
+
+    # --- window: status line and shell messages ------------------------------------
+    (1050, ": noch nicht verfügbar.", ": not available yet.", "after a command's caption", STATUS),
+    (1051, "Zuletzt geöffnetes Projekt", "Recent project", "caption of a recent-file entry in messages", STATUS),
+    (1052, "Dieser Befehl", "This command", "a command without caption in messages", STATUS),
+    (1053, "Baudrate: ", "Baud rate: ", "Alt+B: the baud rate of the data cable, followed by the number", STATUS),
+    (1054, "Projekt gespeichert: ", "Project saved: ", "after saving; followed by the path", STATUS),
+    (1055, "Projekt geöffnet: ", "Project opened: ", "after opening; followed by the path", STATUS),
+    (1056, "Neues Projekt erstellt.", "New project created.", "after new project", STATUS),
+    (1057, "Sequenz exportiert: ", "Sequence exported: ", "after a sequence export; followed by the path", STATUS),
+    (1058, "Sequenz importiert: ", "Sequence imported: ", "after a sequence import; followed by the path", STATUS),
+
+    # --- the program's command line -------------------------------------------
+    (1060, "Aufruf: orbelle [--language NAME] [--screenshot DATEI [--page N] [--config-page K]]",
+     "Usage: orbelle [--language NAME] [--screenshot FILE [--page N] [--config-page K]]",
+     "orbelle --help, first line", CLI),
+    (1061, "Ohne Optionen öffnet orbelle das Hauptfenster mit dem zuletzt geöffneten Projekt.",
+     "Without options orbelle opens the main window with the last project.", "orbelle --help", CLI),
+    (1062, "Fenster mit Hauptseite N (1..7) und Konfigurationsseite K (1..12) als PNG-Bild speichern und enden",
+     "save the window showing main page N (1..7) and configuration page K (1..12) as a PNG image and end",
+     "orbelle --help: --screenshot", CLI),
+    (1063, "Der Ordner für das Bildschirmfoto existiert nicht: ", "The folder for the screenshot does not exist: ",
+     "--screenshot into a missing folder; followed by the folder", CLI),
+    (1064, "Das Bildschirmfoto kann nicht gespeichert werden: ", "The screenshot cannot be saved: ",
+     "--screenshot failed; followed by the file", CLI),
+    (1065, "unbekannte Option", "unknown option", "orbelle: an option it does not know", CLI),
+    (1066, "Oberflächensprache NAME (Sprachdatei NAME.lang) für diesen Start",
+     "interface language NAME (language file NAME.lang) for this start", "orbelle --help: --language", CLI),
+
+    # --- causes of file errors ---------------------------------------------------
+    (1070, "Datei nicht gefunden", "file not found", "cause of a file error", PROJ),
+    (1071, "keine Berechtigung", "no permission", "cause of a file error", PROJ),
+    (1072, "ist ein Ordner", "is a folder", "cause of a file error", PROJ),
+    (1073, "Datenträger voll", "disk full", "cause of a file error", PROJ),
+    (1074, "Ordner nicht gefunden", "folder not found", "cause of a file error", PROJ),
+    (1075, "Lese- oder Schreibfehler", "read or write error", "cause of a file error", PROJ),
+    (1076, "Datenträger schreibgeschützt", "medium is write-protected", "cause of a file error", PROJ),
+]
