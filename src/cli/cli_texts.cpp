@@ -27,13 +27,7 @@ constexpr std::pair<std::string_view, int> verb_help_ids[] = {
 
 void choose_language(const std::string& language) { chosen_language() = language; }
 
-std::string language_from_locale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return std::string(value).rfind("de", 0) == 0 ? "Deutsch" : "English";
-    }
-    return "English";
-}
+std::string language_from_locale() { return orbelle::language_from_locale(); }
 
 std::string program_folder() {
     std::error_code ec;

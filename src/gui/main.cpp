@@ -1,37 +1,69 @@
 #include <QApplication>
 #include <QStringList>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "core/version.h"
 #include "gui/config_panel.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
-#include "gui/widgets/tab_strip.h"
+#include "gui/qt_text.h"
 #include "gui/screenshot.h"
+#include "gui/shell_command_line.h"
+#include "gui/widgets/tab_strip.h"
+
+namespace {
+
+// The folder of the program file, known before Qt starts.
+std::string program_folder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const orbelle::gui::ShellOptions options =
+        orbelle::gui::parse_shell_options(std::vector<std::string>(argv + 1, argv + argc));
+    // These answer on the terminal; no window (and no display) is needed.
+    if (options.version) {
+        std::cout << orbelle::orbelle_version() << "\n";
+        return 0;
+    }
+    if (options.help) {
+        std::cout << orbelle::gui::shell_help_text(orbelle::gui::terminal_texts(program_folder(), options.language));
+        return 0;
+    }
+    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
+    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
+    if (!options.screenshot.empty()) {
+        if (const std::string folder = orbelle::gui::missing_screenshot_folder(options.screenshot); !folder.empty()) {
+            std::cerr << "orbelle: " << orbelle::gui::terminal_texts(program_folder(), options.language)[1063]
+                      << folder << "\n";
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbelle"));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
-    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
-    const QStringList arguments = QApplication::arguments();
-    auto option = [&arguments](const char* name) {
-        const qsizetype at = arguments.indexOf(QLatin1String(name));
-        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-    };
-    const QString screenshot_file = option("--screenshot");
-
     orbelle::gui::ShellEnvironment environment;
-    if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
+    environment.language = orbelle::gui::qs(options.language);
+    if (!options.screenshot.empty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
     window.start_up();
-    if (!screenshot_file.isEmpty()) {
-        const int page = option("--page").toInt();
-        const int config_page = option("--config-page").toInt();
-        if (page >= 1 && page <= 7) window.main_tabs()->setCurrentIndex(page - 1);
-        if (config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(config_page - 1);
-        return orbelle::gui::save_screenshot(window, screenshot_file) ? 0 : 1;
+    if (!options.screenshot.empty()) {
+        if (options.page >= 1 && options.page <= 7) window.main_tabs()->setCurrentIndex(options.page - 1);
+        if (options.config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(options.config_page - 1);
+        if (orbelle::gui::save_screenshot(window, orbelle::gui::qs(options.screenshot))) return 0;
+        std::cerr << "orbelle: " << orbelle::gui::ss(window.text(1064)) << options.screenshot << "\n";
+        return 1;
     }
     return app.exec();
 }
