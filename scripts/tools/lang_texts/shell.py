@@ -5,6 +5,7 @@ WIN = "main window"
 MSG = "message box"
 STATUS = "status line"
 PROJ = "project files"
+SEQF = "sequence export and import"
 
 TEXTS = [
     # --- orbelle-cli: usage and help -----------------------------------------
@@ -48,6 +49,12 @@ TEXTS = [
      "image: the output folder; followed by the folder and the cause", CLI),
     (1024, " kann nicht geschrieben werden: ", " cannot be written: ", "between a file name and the cause", CLI),
 
+    # --- sequence export and import: messages ("%1", "%2" ... are filled in) ------
+    (1025, "Dauer", "duration", "what a value is: output-sequence step duration", SEQF),
+    (1026, "Helligkeit", "level", "what a value is: output level in percent", SEQF),
+    (1027, "Stellung", "position", "what a value is: servo position in ms", SEQF),
+    (1028, "Zeit", "time", "what a value is: servo step time in s", SEQF),
+
     # --- damaged project files -------------------------------------------------
     (1030, "Beschädigte Projektdatei", "Damaged project file", "title of the damaged-project warning", MSG),
     (1031, "Die Projektdatei ", "The project file ", "damaged-project warning, before the path", MSG),
@@ -62,6 +69,23 @@ TEXTS = [
     (1038, "Trotzdem öffnen? Was fehlt, erhält Vorgabewerte; die Datei bleibt unverändert, bis Sie speichern.",
      "Open it anyway? What is missing gets default values; the file stays unchanged until you save.",
      "question of the damaged-project warning", MSG),
+    (1039, "Die Datei ist leer.", "The file is empty.", "sequence file without contents", SEQF),
+    (1040, "Die Datei enthält Binärdaten und ist keine Sequenzdatei.",
+     "The file holds binary data and is no sequence file.", "sequence file with control characters", SEQF),
+    (1041, "Die Datei %1 kann nicht gelesen werden: %2.", "The file %1 cannot be read: %2.",
+     "%1 the file, %2 the cause", SEQF),
+    (1042, "Die Sequenz konnte nicht nach \"%1\" geschrieben werden: %2.",
+     "The sequence could not be written to \"%1\": %2.", "%1 the file, %2 the cause", SEQF),
+    (1043, "Zeile %1: ", "Line %1: ", "before a message about one line", SEQF),
+    (1044, "erwartet werden %1 Zahlen, durch Tabs getrennt (%2), gefunden %3 Felder.",
+     "expected %1 numbers separated by tabs (%2), found %3 fields.", "%2 lists what the numbers are", SEQF),
+    (1045, "Wert für %1 %2 ist keine ganze Zahl.", "the %1 %2 is no whole number.", "%1 what, %2 the field", SEQF),
+    (1046, "%1 %2 liegt außerhalb %3 - %4.", "the %1 %2 lies outside %3 - %4.",
+     "%1 what, %2 the value, %3 - %4 the allowed range", SEQF),
+    (1047, "Die Datei enthält %1 Schrittzeilen, Zeile 1 nennt aber %2 Schritte.",
+     "The file holds %1 step lines, but line 1 gives %2 steps.", "step count and step lines differ", SEQF),
+    (1048, "Wert für %1", "value for %1", "what a value is: a servo-sequence option", SEQF),
+    (1049, "zu groß für eine Sequenzdatei", "too large for a sequence file", "cause: file far too large", SEQF),
 
     # --- window: status line and shell messages ------------------------------------
     (1050, ": noch nicht verfügbar.", ": not available yet.", "after a command's caption", STATUS),
@@ -99,4 +123,34 @@ TEXTS = [
     (1074, "Ordner nicht gefunden", "folder not found", "cause of a file error", PROJ),
     (1075, "Lese- oder Schreibfehler", "read or write error", "cause of a file error", PROJ),
     (1076, "Datenträger schreibgeschützt", "medium is write-protected", "cause of a file error", PROJ),
+    (1077, "Funktion %1 startet eine Funktionssequenz; das kann ein Schritt einer Funktionssequenz nicht.",
+     "the function %1 starts a function sequence, which a function-sequence step cannot do.",
+     "function-sequence step with a sequence function", SEQF),
+    (1078, "die Kopfzeile ist leer.", "the header row is empty.", "output-sequence file", SEQF),
+    (1079, "die Spaltenüberschrift %1 nennt keinen Ausgang 1 - 22.", "the column header %1 names no output 1 - 22.",
+     "output-sequence file", SEQF),
+    (1080, "Ausgang %1 hat zwei Spalten.", "output %1 has two columns.", "output-sequence file", SEQF),
+    (1081, "erwartet werden %1 Werte, durch Tabs getrennt (die Dauer und je Ausgang eine Helligkeit), gefunden %2.",
+     "expected %1 values separated by tabs (the duration and one level per output), found %2.",
+     "output-sequence step line", SEQF),
+    (1082, "%1 ist keine Dauer.", "%1 is no duration.", "output-sequence step line", SEQF),
+    (1083, "%1 ist keine Helligkeit.", "%1 is no level.", "output-sequence step line", SEQF),
+    (1084, "Die Datei endet nach Zeile 1: Kopfzeile und Schritte fehlen.",
+     "The file ends after line 1: the header row and the steps are missing.", "output-sequence file", SEQF),
+    (1085, "erwartet werden 2 Texte, durch Tabs getrennt (Stellung und Zeit), gefunden %1.",
+     "expected 2 texts separated by tabs (position and time), found %1.", "servo-sequence step line", SEQF),
+    (1086, "%1 ist keine Stellung in ms.", "%1 is no position in ms.", "servo-sequence step line", SEQF),
+    (1087, "%1 ist keine Zeit in s.", "%1 is no time in s.", "servo-sequence step line", SEQF),
+    (1088, "Die Datei enthält %1 Schrittzeilen statt 10.", "The file holds %1 step lines instead of 10.",
+     "servo-sequence file", SEQF),
+    (1089, "Schrittzahl", "number of steps", "what a value is", SEQF),
+    (1090, "Schleifenstart", "loop start", "what a value is", SEQF),
+    (1091, "Schleifenende", "loop end", "what a value is", SEQF),
+    (1092, "Modus", "mode", "what a value is: function-sequence mode", SEQF),
+    (1093, "Funktion", "function", "what a value is: function code", SEQF),
+    (1094, "Schalter", "switch", "what a value is: on/off of a function-sequence step", SEQF),
+    (1095, "Dauer-Code", "duration code", "what a value is", SEQF),
+    (1096, "Einmal", "once", "servo-sequence option", SEQF),
+    (1097, "erweiterter Weg", "extended travel", "servo-sequence option", SEQF),
+    (1098, "Sound bei Bewegung", "sound on movement", "servo-sequence option", SEQF),
 ]
