@@ -84,7 +84,7 @@ void MainMenus::build(QMainWindow* window) {
     oeffnen = item(datei, "mnu_oeffnen", QStringLiteral("Projekt ö&ffnen"));
     speichern = item(datei, "mnu_speichern", QStringLiteral("Projekt &speichern"));
     speichern_unter = item(datei, "mnu_speichern_unter", QStringLiteral("Projekt speichern &unter"));
-    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projektes &drucken"));
+    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projekts &drucken"));
     // The keys every desktop program answers to.
     neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
