@@ -506,7 +506,7 @@ private Q_SLOTS:
         }
         for (QMenu* context : {window->menus().a_seq, window->menus().s_seq, window->menus().f_seq})
             for (QAction* action : context->actions()) shown << action->text();
-        for (QAction* action : window->menus().toolbar->actions()) shown << action->toolTip();
+        for (QAction* action : window->menus().toolbar->actions()) shown << action->toolTip() << action->text();
         for (const QTabBar* bar : {static_cast<const QTabBar*>(window->main_tabs()),
                                    static_cast<const QTabBar*>(window->config_panel()->tab_strip())})
             shown << tab_texts(bar);

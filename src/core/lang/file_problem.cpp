@@ -1,6 +1,7 @@
 #include "core/lang/file_problem.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -32,6 +33,12 @@ int file_problem_text_id(int system_error) {
     case EROFS: return text_read_only;
     default: return text_read_write_error;
     }
+}
+
+int system_error_in(const std::string& description) {
+    for (const int err : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, EDQUOT, ENOTDIR, EROFS})
+        if (description.find(std::strerror(err)) != std::string::npos) return err;
+    return 0;
 }
 
 std::string read_problem(const std::string& path, const TextLookup& text) {

@@ -15,6 +15,9 @@ int file_problem_text_id(int system_error);
 // found, is a folder, no permission; "read error" when none of these holds.
 std::string read_problem(const std::string& path, const TextLookup& text);
 
+// The system error (errno) whose text a file helper's message names; 0 for none.
+int system_error_in(const std::string& description);
+
 // Why a file cannot be written to `path`: folder not found, is a folder, no
 // permission, read-only; `system_error` (errno) decides when it is known.
 std::string write_problem(const std::string& path, int system_error, const TextLookup& text);
