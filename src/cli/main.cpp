@@ -67,6 +67,15 @@ const std::vector<Verb>& verbs() {
         {"image", "image [--force] PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"simulate", "simulate PROJECT.zor --script FILE --out DRIVE.wav",
+         "play a scripted drive of the project's sounds and write it as a 16-bit 44100 Hz WAV file",
+         [](const Args& a) { return orbelle::cli::simulate(a); }},
+        {"write-card", "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]",
+         "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
+         "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes",
+         [](const Args& a) { return orbelle::cli::write_card(a); }},
+        {"check", "check PROJECT.zor", "check and measure the project's sound files: findings per slot and memory use",
+         [](const Args& a) { return orbelle::cli::check_project(a); }},
     };
     return table;
 }

@@ -11,6 +11,7 @@
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
+#include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
 #include "gui/shell_command_line.h"
 #include "gui/widgets/tab_strip.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_simulation(window);
     window.start_up();
     if (!options.screenshot.empty()) {
         if (options.page >= 1 && options.page <= 7) window.main_tabs()->setCurrentIndex(options.page - 1);

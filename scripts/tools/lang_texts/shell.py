@@ -54,6 +54,7 @@ TEXTS = [
     (1026, "Helligkeit", "level", "what a value is: output level in percent", SEQF),
     (1027, "Stellung", "position", "what a value is: servo position in ms", SEQF),
     (1028, "Zeit", "time", "what a value is: servo step time in s", SEQF),
+    (1029, "ja", "yes", "the answer orbelle-cli gives with --yes, after \" -> \"", CLI),
 
     # --- damaged project files -------------------------------------------------
     (1030, "Beschädigte Projektdatei", "Damaged project file", "title of the damaged-project warning", MSG),
