@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 
 constexpr int text_unknown_option = 1004;
 constexpr int text_separator_values = 1005;
+constexpr int text_use_force = 1022;
 constexpr int text_cannot_create_folder = 1023;
 
 struct ProjectOptions {
@@ -57,7 +58,11 @@ ProjectOptions parse(const Args& args) {
 }
 
 std::optional<Project> load(const std::string& path, const ProjectOptions& options, Interaction& ui) {
-    return load_project(path, options.decimal_separator, ui, options.force);
+    bool damaged = false;
+    std::optional<Project> project = load_project(path, options.decimal_separator, ui, options.force, &damaged);
+    // Refused as damaged: say how to go on anyway.
+    if (damaged) print_error(tx(text_use_force));
+    return project;
 }
 
 int save(Project& project, const std::string& path, const ProjectOptions& options, Interaction& ui) {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int text_answer_no = 1008;
 constexpr int text_answer_yes = 1029;
-constexpr int text_use_force = 1022;
 
 // Languages whose regional settings write a decimal point.
 bool locale_uses_point(const std::string& name) {
@@ -54,16 +53,14 @@ char separator_from_environment() {
     return ',';
 }
 
-std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui, bool force) {
+std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui, bool force,
+                                    bool* damaged) {
     ProjectFileState state;
     ProjectReadSettings settings{text_lookup(texts()), decimal_separator};
     settings.open_damaged = force;
     ProjectReadResult result = project_read(path, startup_new_project(decimal_separator), state, ui, settings);
-    if (!result.ok()) {
-        // Refused as damaged: say how to go on anyway.
-        if (!result.missing.empty()) print_error(tx(text_use_force));
-        return std::nullopt;
-    }
+    if (damaged) *damaged = !result.ok() && !result.missing.empty();
+    if (!result.ok()) return std::nullopt;
     return std::move(*result.project);
 }
 

@@ -27,8 +27,9 @@ char separator_from_environment();
 
 // The project at path, or nullopt after the reader's message went to ui. A
 // damaged project of the current version is refused (ui is asked) unless
-// `force` is set; then its warning is printed and it is loaded.
+// `force` is set; then its warning is printed and it is loaded. `damaged`, when
+// given, tells whether a refusal was for damage.
 std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui,
-                                    bool force = false);
+                                    bool force = false, bool* damaged = nullptr);
 
 }  // namespace orbelle::cli

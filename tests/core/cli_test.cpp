@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"LC_ALL=de_AT.UTF-8 LANG=en_US.UTF-8", "--help", "Verben:", "Verbs:"},
                       LocaleCase{"LANG=C", "--language Deutsch --help", "Verben:", "Verbs:"},
                       LocaleCase{"LANG=de_DE.UTF-8", "--help --language=English", "Verbs:", "Verben:"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help", "Programmversion ausgeben", "print the program version"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help", "Sounddateien", "check and measure"},
                       LocaleCase{"LANG=de_DE.UTF-8", "frobnicate", "unbekanntes Verb", "unknown verb"},
                       LocaleCase{"LANG=de_DE.UTF-8", "dump-image", "Aufruf: orbelle-cli dump-image FILE", "usage:"},
                       LocaleCase{"LANG=C", "dump-image /nonexistent/x.cfg", "file not found", "cannot open"},

@@ -115,6 +115,17 @@ TEXTS = [
     (1065, "unbekannte Option", "unknown option", "orbelle: an option it does not know", CLI),
     (1066, "Oberflächensprache NAME (Sprachdatei NAME.lang) für diesen Start",
      "interface language NAME (language file NAME.lang) for this start", "orbelle --help: --language", CLI),
+    (1067, "eine Fahrt nach Skript mit den Sounds des Projekts abspielen und als WAV-Datei (16 Bit, 44100 Hz) schreiben",
+     "play a scripted drive of the project's sounds and write it as a 16-bit 44100 Hz WAV file",
+     "help of simulate", CLI),
+    (1068, "das Projekt auf eine Karte schreiben (jeder Ordner kann für eine stehen): Abbilder, zor.cfg, "
+           "firmware.bin aus FILE, die geänderten Sounds, sounds.cfg, Sicherung und Schreibzähler; "
+           "--yes beantwortet Fragen mit Ja",
+     "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
+     "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes",
+     "help of write-card", CLI),
+    (1069, "die Sounddateien des Projekts prüfen und messen: Befund je Slot und Speicherbedarf",
+     "check and measure the project's sound files: findings per slot and memory use", "help of check", CLI),
 
     # --- causes of file errors ---------------------------------------------------
     (1070, "Datei nicht gefunden", "file not found", "cause of a file error", PROJ),
