@@ -76,6 +76,22 @@ const std::vector<Verb>& verbs() {
          [](const Args& a) { return orbelle::cli::write_card(a); }},
         {"check", "check PROJECT.zor", "check and measure the project's sound files: findings per slot and memory use",
          [](const Args& a) { return orbelle::cli::check_project(a); }},
+        {"identify", "identify --port DEV", "print the name and firmware version of the module on DEV",
+         [](const Args& a) { return orbelle::cli::cable_identify(a); }},
+        {"send", "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]",
+         "send the configuration (in five blocks with --blocks) and the sounds to the module on DEV",
+         [](const Args& a) { return orbelle::cli::cable_send(a); }},
+        {"firmware", "firmware --port DEV --image FILE [--yes]",
+         "update the module's firmware from FILE when its version differs (--yes agrees)",
+         [](const Args& a) { return orbelle::cli::cable_firmware(a); }},
+        {"remote", "remote --port DEV --function N (--on|--off)", "switch module function N on or off",
+         [](const Args& a) { return orbelle::cli::cable_remote(a); }},
+        {"diagnose-file", "diagnose-file diagnose.dat [--csv]",
+         "print the records of a recorded diagnose file decoded, or as CSV",
+         [](const Args& a) { return orbelle::cli::diagnose_file(a); }},
+        {"diagnose", "diagnose --port DEV [--count N] [--csv]",
+         "print N (default 10) decoded diagnose records of the module on DEV, or CSV lines",
+         [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
     };
     return table;
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <filesystem>
 #include <iostream>
@@ -7,13 +8,17 @@
 #include <vector>
 
 #include "core/version.h"
+#include "gui/cable/cable_commands.h"
+#include "gui/card/card_commands.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
 #include "gui/qt_text.h"
-#include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
 #include "gui/shell_command_line.h"
+#include "gui/simulation/simulation_command.h"
+#include "gui/sounds/sound_pages.h"
 #include "gui/widgets/tab_strip.h"
 
 namespace {
@@ -41,6 +46,8 @@ int main(int argc, char** argv) {
     }
     // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
     // (1..7) and configuration page K (1..12), draw the window into FILE and end.
+    // "--screenshot DIR": draw every main page and every configuration page and
+    // sub-tab into PNG files in DIR (a name without suffix; made when missing).
     if (!options.screenshot.empty()) {
         if (const std::string folder = orbelle::gui::missing_screenshot_folder(options.screenshot); !folder.empty()) {
             std::cerr << "orbelle: " << orbelle::gui::terminal_texts(program_folder(), options.language)[1063]
@@ -58,14 +65,24 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_pages(window);
+    orbelle::gui::install_card_commands(window);
     orbelle::gui::install_sound_simulation(window);
+    orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     window.start_up();
-    if (!options.screenshot.empty()) {
+    if (options.screenshot.empty()) return app.exec();
+
+    const QString screenshot_target = orbelle::gui::qs(options.screenshot);
+    const bool saved = [&] {
+        if (!orbelle::gui::is_single_screenshot(options.screenshot))
+            return orbelle::gui::save_all_screenshots(window, screenshot_target);
+        window.resize(window.size().expandedTo(window.sizeHint()));
         if (options.page >= 1 && options.page <= 7) window.main_tabs()->setCurrentIndex(options.page - 1);
         if (options.config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(options.config_page - 1);
-        if (orbelle::gui::save_screenshot(window, orbelle::gui::qs(options.screenshot))) return 0;
-        std::cerr << "orbelle: " << orbelle::gui::ss(window.text(1064)) << options.screenshot << "\n";
-        return 1;
-    }
-    return app.exec();
+        return orbelle::gui::save_screenshot(window, screenshot_target);
+    }();
+    if (saved) return 0;
+    std::cerr << "orbelle: " << orbelle::gui::ss(window.text(1064)) << options.screenshot << "\n";
+    return 1;
 }

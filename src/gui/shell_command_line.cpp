@@ -55,16 +55,23 @@ TextTable terminal_texts(const std::string& program_folder, const std::string& l
 std::string shell_help_text(const TextTable& texts) {
     std::string text = texts[text_usage] + "\n\n" + texts[text_without_options] + "\n\n" + texts[text_options] + "\n";
     text += help_line("--language NAME", texts[text_language]);
-    text += help_line("--screenshot FILE", texts[text_screenshot]);
+    text += help_line("--screenshot FILE|FOLDER", texts[text_screenshot]);
     text += help_line("--version", texts[text_version]);
     text += help_line("--help", texts[text_help]);
     return text;
 }
 
-std::string missing_screenshot_folder(const std::string& file) {
+bool is_single_screenshot(const std::string& target) {
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
-    if (ec) return file;
+    const std::filesystem::path path(target);
+    return path.has_extension() && !std::filesystem::is_directory(path, ec);
+}
+
+std::string missing_screenshot_folder(const std::string& target) {
+    if (!is_single_screenshot(target)) return {};
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(target, ec).parent_path();
+    if (ec) return target;
     return std::filesystem::is_directory(folder, ec) ? std::string() : folder.string();
 }
 

@@ -27,7 +27,12 @@ TextTable terminal_texts(const std::string& program_folder, const std::string& l
 // The answer to --help.
 std::string shell_help_text(const TextTable& texts);
 
-// The folder a screenshot file goes into when it does not exist; empty when it does.
-std::string missing_screenshot_folder(const std::string& file);
+// "--screenshot FILE" names one image (a name with a suffix that is no folder);
+// any other name is a folder for the images of every page.
+bool is_single_screenshot(const std::string& target);
+
+// The folder a single screenshot goes into when it does not exist; empty when
+// it does, and for the folder form (that folder is made).
+std::string missing_screenshot_folder(const std::string& target);
 
 }  // namespace orbelle::gui

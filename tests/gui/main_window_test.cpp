@@ -547,7 +547,7 @@ private Q_SLOTS:
         QVERIFY2(help.second.startsWith(QStringLiteral("Aufruf: orbelle")), qPrintable(help.second));
         const auto english = run({QStringLiteral("--language"), QStringLiteral("English"), QStringLiteral("--help")});
         QVERIFY2(english.second.startsWith(QStringLiteral("Usage: orbelle")), qPrintable(english.second));
-        QVERIFY(english.second.contains(QStringLiteral("--screenshot FILE")));
+        QVERIFY(english.second.contains(QStringLiteral("--screenshot FILE|FOLDER")));
         const auto screenshot = run({QStringLiteral("--screenshot"), QStringLiteral("/no/such/folder/shot.png")});
         QCOMPARE(screenshot.first, 1);
         QVERIFY2(screenshot.second.contains(QStringLiteral("/no/such/folder")), qPrintable(screenshot.second));

@@ -100,13 +100,15 @@ TEXTS = [
     (1058, "Sequenz importiert: ", "Sequence imported: ", "after a sequence import; followed by the path", STATUS),
 
     # --- the program's command line -------------------------------------------
-    (1060, "Aufruf: orbelle [--language NAME] [--screenshot DATEI [--page N] [--config-page K]]",
-     "Usage: orbelle [--language NAME] [--screenshot FILE [--page N] [--config-page K]]",
+    (1060, "Aufruf: orbelle [--language NAME] [--screenshot DATEI|ORDNER [--page N] [--config-page K]]",
+     "Usage: orbelle [--language NAME] [--screenshot FILE|FOLDER [--page N] [--config-page K]]",
      "orbelle --help, first line", CLI),
     (1061, "Ohne Optionen öffnet orbelle das Hauptfenster mit dem zuletzt geöffneten Projekt.",
      "Without options orbelle opens the main window with the last project.", "orbelle --help", CLI),
-    (1062, "Fenster mit Hauptseite N (1..7) und Konfigurationsseite K (1..12) als PNG-Bild speichern und enden",
-     "save the window showing main page N (1..7) and configuration page K (1..12) as a PNG image and end",
+    (1062, "Fenster mit Hauptseite N (1..7) und Konfigurationsseite K (1..12) als PNG-Bild speichern und "
+           "enden; ein ORDNER (Name ohne Endung) erhält jede Seite",
+     "save the window showing main page N (1..7) and configuration page K (1..12) as a PNG image and end; "
+     "a FOLDER (a name without suffix) gets every page",
      "orbelle --help: --screenshot", CLI),
     (1063, "Der Ordner für das Bildschirmfoto existiert nicht: ", "The folder for the screenshot does not exist: ",
      "--screenshot into a missing folder; followed by the folder", CLI),

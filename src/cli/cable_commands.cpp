@@ -1,0 +1,232 @@
+// Cable verbs: identify, send, firmware, remote. They run the same exchanges
+// as the window's cable commands; questions are answered by --yes (else "No").
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "cli/cli_texts.h"
+#include "cli/commands.h"
+#include "core/cable/cable_operations.h"
+#include "core/cable/cable_session.h"
+#include "core/cable/cable_texts.h"
+#include "core/cable/link_recovery.h"
+#include "core/cable/posix_serial_link.h"
+#include "core/cable/sound_transfer.h"
+#include "core/ini/file_io.h"
+#include "core/project/project_reader.h"
+#include "core/project/startup_project.h"
+
+namespace orbelle::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orbelle::cable;
+
+std::string plain(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+// Status lines and messages on stderr; questions answered by --yes.
+class CliCableInteraction : public Interaction {
+public:
+    explicit CliCableInteraction(bool yes) : yes_(yes) {}
+    void status(const std::string& text) override {
+        if (!text.empty()) std::cerr << plain(text) << "\n";
+    }
+    Answer ask(const Question& question) override {
+        std::cerr << plain(question.message) << " -> " << (yes_ ? "yes" : "no") << "\n";
+        return yes_ ? Answer::yes : Answer::no;
+    }
+    void show(const Message& message) override {
+        std::cerr << "orbelle-cli: ";
+        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
+        std::cerr << plain(message.message) << "\n";
+    }
+
+private:
+    bool yes_;
+};
+
+// A folder of its own for the files that are written, sent and deleted.
+class TransferFolder {
+public:
+    TransferFolder() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("orbelle-cable-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TransferFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    fs::path path_;
+};
+
+struct CableArgs {
+    std::string port;
+    std::string image;
+    std::string function;
+    std::vector<std::string> rest;
+    bool yes = false, blocks = false, no_sounds = false, on = false, off = false;
+    std::string error;
+};
+
+CableArgs parse(const Args& args) {
+    CableArgs c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) c.error = a + " needs a value";
+            else into = args[++i];
+        };
+        if (a == "--port") value(c.port);
+        else if (a == "--image") value(c.image);
+        else if (a == "--function") value(c.function);
+        else if (a == "--yes") c.yes = true;
+        else if (a == "--blocks") c.blocks = true;
+        else if (a == "--no-sounds") c.no_sounds = true;
+        else if (a == "--on") c.on = true;
+        else if (a == "--off") c.off = true;
+        else if (a.rfind("--", 0) == 0) c.error = "unknown option '" + a + "'";
+        else c.rest.push_back(a);
+    }
+    return c;
+}
+
+int usage(const char* synopsis, const std::string& error = {}) {
+    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
+    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
+    return 2;
+}
+
+// Opens the port and identifies the module; the session's port is closed on failure.
+bool open_module(CableSession& session, const std::string& port) {
+    session.port = port;
+    if (session.rs232_port_open()) return true;
+    if (session.state_code() == 351) {
+        // rs232_port_open showed why when the port could not be opened; a silent
+        // module only leaves the status lines.
+        std::cerr << "orbelle-cli: " << tx(text_no_module) << port << "\n";
+    }
+    return false;
+}
+
+char decimal_separator() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            const std::string v = value;
+            return (v == "C" || v == "POSIX" || v.rfind("C.", 0) == 0 || v.rfind("en", 0) == 0) ? '.' : ',';
+        }
+    }
+    return ',';
+}
+
+}  // namespace
+
+int cable_identify(const Args& args) {
+    const char* synopsis = "identify --port DEV";
+    const CableArgs c = parse(args);
+    if (!c.error.empty() || c.port.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    PosixSerialLink link;
+    CliCableInteraction ui(false);
+    CableSession session(link, ui, text_lookup(texts()));
+    if (!open_module(session, c.port)) return 1;
+    std::cout << module_name << " " << session.firmware_version << "\n";
+    session.rs232_port_close();
+    return 0;
+}
+
+int cable_send(const Args& args) {
+    const char* synopsis = "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]";
+    const CableArgs c = parse(args);
+    if (!c.error.empty() || c.port.empty() || c.rest.size() != 1) return usage(synopsis, c.error);
+    CliCableInteraction ui(c.yes);
+    const char separator = decimal_separator();
+    ProjectFileState state;
+    ProjectReadResult read =
+        project_read(c.rest[0], startup_new_project(separator), state, ui, {text_lookup(texts()), separator});
+    if (!read.ok()) return 1;
+    const Project project = std::move(*read.project);
+
+    PosixSerialLink link;
+    CableSession session(link, ui, text_lookup(texts()));
+    TransferFolder folder;
+    session.temp_folder = folder.path();
+    if (!open_module(session, c.port)) return 1;
+    const bool sent = c.blocks ? send_configuration_blocks(session, project, false)
+                               : send_configuration_files(session, project, false);
+    if (sent) std::cerr << tx(text_data_cable_done) << "\n";
+    bool sounds_sent = true;
+    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project);
+    session.rs232_port_close();
+    return sent && sounds_sent ? 0 : 1;
+}
+
+int cable_firmware(const Args& args) {
+    const char* synopsis = "firmware --port DEV --image FILE [--yes]";
+    const CableArgs c = parse(args);
+    if (!c.error.empty() || c.port.empty() || c.image.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    std::string error;
+    const std::optional<std::string> read = read_file_bounded(c.image, 16u * 1024u * 1024u, OverLimit::refuse, &error);
+    if (!read) {
+        std::cerr << "orbelle-cli: " << tx(text_image_unreadable) << c.image << ": " << error << "\n";
+        return 1;
+    }
+    const std::string& image = *read;
+    if (image.size() < 4) {
+        std::cerr << "orbelle-cli: " << c.image << ": " << tx(text_image_too_short) << "\n";
+        return 1;
+    }
+    CliCableInteraction ui(c.yes);
+    PosixSerialLink link;
+    CableSession session(link, ui, text_lookup(texts()));
+    TransferFolder folder;
+    session.temp_folder = folder.path();
+    if (!open_module(session, c.port)) return 1;
+    const FirmwareOutcome outcome = firmware_update(session, image);
+    session.rs232_port_close();
+    switch (outcome) {
+    case FirmwareOutcome::up_to_date: std::cerr << tx(text_firmware_same) << "\n"; return 0;
+    case FirmwareOutcome::declined: std::cerr << tx(text_firmware_declined) << "\n"; return 1;
+    case FirmwareOutcome::installed: std::cerr << tx(text_firmware_updated) << "\n"; return 0;
+    case FirmwareOutcome::read_back_differs: std::cerr << "orbelle-cli: " << tx(text_readback_wrong) << "\n"; return 1;
+    case FirmwareOutcome::failed: return 1;
+    }
+    return 1;
+}
+
+int cable_remote(const Args& args) {
+    const char* synopsis = "remote --port DEV --function N (--on|--off)";
+    const CableArgs c = parse(args);
+    if (!c.error.empty() || c.port.empty() || c.function.empty() || c.on == c.off || !c.rest.empty())
+        return usage(synopsis, c.error);
+    int function = -1;
+    if (c.function.size() <= 3 && c.function.find_first_not_of("0123456789") == std::string::npos)
+        function = std::stoi(c.function);
+    if (function < 0 || function > 255) return usage(synopsis, "--function takes a function code 0..255");
+    CliCableInteraction ui(false);
+    PosixSerialLink link;
+    CableSession session(link, ui, text_lookup(texts()));
+    if (!open_module(session, c.port)) return 1;
+    LinkRecovery remote(session);
+    bool ok = remote.send(command::remote_mode, 1, 0).has_value();
+    ok = ok && remote.send(command::switch_function, static_cast<std::uint8_t>(function), c.on ? 1 : 0).has_value();
+    if (session.link().is_open()) remote.send(command::remote_mode, 0, 0);
+    session.rs232_port_close();
+    if (ok) std::cerr << tx(text_remote_switched) << "\n";
+    return ok ? 0 : 1;
+}
+
+}  // namespace orbelle::cli

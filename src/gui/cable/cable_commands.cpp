@@ -1,0 +1,209 @@
+#include "gui/cable/cable_commands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSerialPortInfo>
+#include <atomic>
+#include <filesystem>
+#include <random>
+
+#include "core/cable/cable_operations.h"
+#include "core/cable/cable_session.h"
+#include "core/cable/cable_texts.h"
+#include "core/cable/posix_serial_link.h"
+#include "core/cable/sound_transfer.h"
+#include "core/ini/file_io.h"
+#include "core/settings/settings.h"
+#include "gui/cable/bus_test_window.h"
+#include "gui/cable/remote_function_window.h"
+#include "gui/main_window.h"
+#include "gui/qt_text.h"
+#include "gui/shell_frames.h"
+
+namespace orbelle::gui {
+
+namespace {
+
+QMessageBox::Icon box_icon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::information: return QMessageBox::Information;
+    case MessageIcon::question: return QMessageBox::Question;
+    case MessageIcon::exclamation: return QMessageBox::Warning;
+    case MessageIcon::error: return QMessageBox::Critical;
+    case MessageIcon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString plain_lines(const std::string& text) {
+    QString t = qs(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+// A folder of its own for the files a transfer writes, sends and deletes.
+std::string transfer_folder() {
+    std::random_device rd;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("orbelle-cable-" + std::to_string(rd()) + std::to_string(rd()));
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path.string();
+}
+
+}  // namespace
+
+CableCommands::CableCommands(MainWindow& window)
+    : QObject(&window),
+      window_(window),
+      worker_(CableUi{[this](const QString& t) { window_.set_status(t); },
+                      [this](int f, int o) { progress(f, o); },
+                      [this](const Question& q) { return ask(q); },
+                      [this](const Message& m) { show(m); },
+                      [this](int code) { window_.state_code = code; }},
+              this) {
+    ask = [this](const Question& q) {
+        QMessageBox box(box_icon(q.icon), q.title.empty() ? window_.orbelle_version : qs(q.title),
+                        plain_lines(q.message), QMessageBox::Yes | QMessageBox::No, &window_);
+        return box.exec() == QMessageBox::Yes ? orbelle::Answer::yes : orbelle::Answer::no;
+    };
+    show = [this](const Message& m) {
+        QMessageBox box(box_icon(m.icon), m.title.empty() ? window_.orbelle_version : qs(m.title),
+                        plain_lines(m.message), QMessageBox::Ok, &window_);
+        box.exec();
+    };
+    QComboBox* ports = window_.cable_frame()->port_list();
+    // The list names ports by their device, so the shell's numbered choice does not apply.
+    disconnect(ports, nullptr, &window_, nullptr);
+    ports->setEditable(true);
+    ports->installEventFilter(this);
+    connect(ports, qOverload<int>(&QComboBox::activated), this, [this, ports](int index) {
+        choose_port(index == 0 ? QString() : ports->itemText(index));
+    });
+    refresh_ports();
+}
+
+QString CableCommands::setting(const char* key) const {
+    const std::optional<IniFile> ini = IniFile::load(ss(window_.settings_path()));
+    return ini ? qs(ini->get(cable_section, key)).trimmed() : QString();
+}
+
+void CableCommands::store_setting(const char* key, const QString& value) {
+    settings_update(ss(window_.settings_path()), [&](IniFile& ini) { ini.set(cable_section, key, ss(value)); });
+}
+
+void CableCommands::refresh_ports() {
+    QComboBox* ports = window_.cable_frame()->port_list();
+    const QSignalBlocker block(ports);
+    const QString chosen = port_device();
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+    names.sort();
+    if (!chosen.isEmpty() && !names.contains(chosen)) names << chosen;
+    ports->clear();
+    ports->addItem(window_.text(579));
+    ports->addItems(names);
+    ports->setCurrentIndex(chosen.isEmpty() ? 0 : static_cast<int>(names.indexOf(chosen)) + 1);
+}
+
+QString CableCommands::port_device() const { return setting(port_name_key); }
+
+void CableCommands::choose_port(const QString& device) {
+    store_setting(port_name_key, device);
+    if (device.isEmpty()) window_.settings.com_port_index = 0;
+}
+
+bool CableCommands::eventFilter(QObject* watched, QEvent* event) {
+    // The list shows the ports present when it opens.
+    if (watched == window_.cable_frame()->port_list() && event->type() == QEvent::MouseButtonPress && !busy())
+        refresh_ports();
+    return QObject::eventFilter(watched, event);
+}
+
+void CableCommands::progress(int file_percent, int overall_percent) {
+    StatusFrame* frame = window_.status_frame();
+    const int values[2] = {file_percent, overall_percent};
+    for (int i = 0; i < 2; ++i) {
+        const bool visible = values[i] != cable::progress_hidden;
+        frame->show_progress(i, visible);
+        if (!visible) continue;
+        frame->bar(i)->setValue(std::clamp(values[i], 0, 100));
+        frame->progress_label(i)->setText(QString::number(values[i]) + QStringLiteral(" %"));
+    }
+}
+
+void CableCommands::transfer() {
+    if (busy()) return;
+    window_.ui_lock();
+    window_.stop_card_watcher();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The job works on copies: the window stays free while it runs.
+    const Project project = window_.document().project();
+    const std::string port = ss(port_device());
+    std::vector<std::string> candidates;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) candidates.push_back(ss(info.systemLocation()));
+    const int baud = window_.settings.baud;
+    const std::string firmware_path = ss(setting(firmware_image_key));
+    const double scale = pause_scale;
+    auto ok = std::make_shared<std::atomic<bool>>(false);
+    const TextTable* texts = &window_.texts();
+    worker_.start(
+        [=](Interaction& ui) {
+            cable::PosixSerialLink link;
+            cable::CableSession session(link, ui, text_lookup(*texts));
+            session.port = port;
+            session.search_candidates = candidates;
+            session.baud = baud;
+            session.pause_scale = scale;
+            const std::string folder = transfer_folder();
+            session.temp_folder = folder;
+            bool good = session.rs232_port_open();
+            if (good && !firmware_path.empty()) {
+                std::string error;
+                const auto image = read_file_bounded(firmware_path, 16u * 1024u * 1024u, OverLimit::refuse, &error);
+                if (!image) {
+                    ui.show(Message{{}, session.text(cable::text_image_unreadable) + firmware_path + ": " + error,
+                                    MessageIcon::error});
+                    good = false;
+                } else {
+                    const auto outcome = cable::firmware_update(session, *image);
+                    good = outcome != cable::FirmwareOutcome::failed &&
+                           outcome != cable::FirmwareOutcome::read_back_differs;
+                }
+            }
+            if (good) good = cable::send_configuration_files(session, project, false);
+            if (good) good = cable::send_sounds(session, project);
+            if (good) ui.status(session.text(cable::text_data_cable_done));
+            session.rs232_port_close();
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+            *ok = good;
+        },
+        [this, ok] { finish(*ok); });
+}
+
+void CableCommands::finish(bool ok) {
+    progress(cable::progress_hidden, cable::progress_hidden);
+    QApplication::restoreOverrideCursor();
+    window_.ui_unlock();
+    window_.start_card_watcher();
+    Q_EMIT transfer_finished(ok);
+}
+
+CableCommands* install_cable_commands(MainWindow& window) {
+    auto* commands = new CableCommands(window);
+    window.set_command_handler(Command::send_by_cable, [commands](int) { commands->transfer(); });
+    window.set_command_handler(Command::cable_transfer, [commands](int) { commands->transfer(); });
+    window.set_command_handler(Command::remote_functions, [commands, &window](int) {
+        open_remote_function_window(window, commands->port_device(), commands->pause_scale);
+    });
+    window.set_command_handler(Command::bus_test, [&window](int) { open_bus_test_window(window); });
+    return commands;
+}
+
+}  // namespace orbelle::gui

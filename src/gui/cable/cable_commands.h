@@ -1,0 +1,66 @@
+#pragma once
+// The data-cable commands of the main window: the transfer (toolbar
+// "Datenkabel", F5, the data-cable frame's button), the port list, the
+// remote-function window and the bus test window. Transfers run on a worker
+// thread with the window's commands locked.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "core/interaction.h"
+#include "gui/cable/cable_worker.h"
+
+namespace orbelle::gui {
+
+class MainWindow;
+
+// Settings keys of the cable beside the module's RS232 PORT and BAUDRATE.
+inline constexpr const char* cable_section = "RS232";
+inline constexpr const char* port_name_key = "PORT_NAME";          // device path, empty: search
+inline constexpr const char* bus_test_port_key = "BUSTEST_PORT";   // device of the bus test windows
+inline constexpr const char* firmware_image_key = "FIRMWARE_IMAGE"; // firmware file the user named
+
+class CableCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit CableCommands(MainWindow& window);
+
+    // Refills the port list: automatic search, the ports present, the chosen one.
+    void refresh_ports();
+    // The chosen port's device; empty for the automatic search.
+    QString port_device() const;
+    void choose_port(const QString& device);
+
+    // The transfer: open and identify, firmware check (when an image is
+    // named), configuration files, sounds; everything restored at the end.
+    void transfer();
+    bool busy() const { return worker_.busy(); }
+    void wait() { worker_.wait(); }
+
+    // Replaced by tests: questions and message boxes.
+    std::function<orbelle::Answer(const Question&)> ask;
+    std::function<void(const Message&)> show;
+    // Fixed pauses of the exchanges are multiplied by this (tests shorten them).
+    double pause_scale = 1.0;
+
+Q_SIGNALS:
+    void transfer_finished(bool ok);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString setting(const char* key) const;
+    void store_setting(const char* key, const QString& value);
+    void progress(int file_percent, int overall_percent);
+    void finish(bool ok);
+
+    MainWindow& window_;
+    CableWorker worker_;
+};
+
+// Creates the cable commands, registers them with the window and returns them
+// (owned by the window).
+CableCommands* install_cable_commands(MainWindow& window);
+
+}  // namespace orbelle::gui

@@ -1,0 +1,153 @@
+// The cable commands in the window against the emulator: the transfer on its
+// worker with the commands locked and everything restored, the port list, the
+// remote-function window and the DuverIRO test window.
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <filesystem>
+
+#include "../core/cable_test_support.h"
+#include "../core/temp_dir.h"
+#include "gui/cable/bus_test_window.h"
+#include "gui/cable/cable_commands.h"
+#include "gui/cable/remote_function_window.h"
+#include "gui/shell_frames.h"
+#include "shell_fixture.h"
+
+using namespace orbelle;
+using namespace orbelle::gui;
+using namespace orbelle::gui::test;
+
+class CableWindowTest : public QObject {
+    Q_OBJECT
+
+    struct Setup {
+        ShellFolder folder;
+        orbelle::test::TempDir card;
+        std::unique_ptr<orbelle::test::EmulatorProcess> emulator;
+        std::unique_ptr<MainWindow> window;
+        CableCommands* commands = nullptr;
+        QStringList shown;
+        QStringList asked;
+
+        explicit Setup(std::vector<std::string> arguments = {}) {
+            arguments.insert(arguments.begin(), {"--dir", card.path().string(), "--verbose"});
+            emulator = std::make_unique<orbelle::test::EmulatorProcess>(arguments);
+            window = folder.start();
+            commands = install_cable_commands(*window);
+            commands->pause_scale = 0.3;
+            commands->show = [this](const Message& m) { shown << QString::fromStdString(m.message); };
+            commands->ask = [this](const Question& q) {
+                asked << QString::fromStdString(q.message);
+                return orbelle::Answer::no;
+            };
+            commands->choose_port(QString::fromStdString(emulator->device()));
+        }
+    };
+
+private Q_SLOTS:
+    void transfer_runs_locked_and_restores_the_window() {
+        Setup s;
+        bool locked_during = false;
+        QObject::connect(s.commands, &CableCommands::transfer_finished, [&](bool) {});
+        s.window->dispatch(Command::send_by_cable);
+        locked_during = s.window->commands_locked();
+        QVERIFY(locked_during);
+        QVERIFY(!s.window->card_watcher_running());
+        // The window keeps answering while the worker talks to the module.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY(!s.window->commands_locked());
+        QVERIFY(s.window->card_watcher_running());
+        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
+        for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg"})
+            QVERIFY2(std::filesystem::exists(s.card.file(name)), name);
+        QVERIFY(!s.window->status_frame()->bar(0)->isVisible());
+        QVERIFY(!s.window->status_frame()->bar(1)->isVisible());
+    }
+
+    void failed_transfer_shows_the_state_and_unlocks() {
+        Setup s({"--fault", "lost-reply@3"});
+        bool finished_ok = true;
+        QObject::connect(s.commands, &CableCommands::transfer_finished, [&](bool ok) { finished_ok = ok; });
+        s.window->dispatch(Command::cable_transfer);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY(!finished_ok);
+        QVERIFY(!s.window->commands_locked());
+        QVERIFY(!s.shown.isEmpty());
+        QVERIFY2(s.shown.first().contains("State: 403"), qPrintable(s.shown.first()));
+        // The next transfer works.
+        s.shown.clear();
+        s.window->dispatch(Command::send_by_cable);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
+    }
+
+    void port_list_offers_search_and_keeps_the_chosen_device() {
+        Setup s;
+        QComboBox* ports = s.window->cable_frame()->port_list();
+        s.commands->refresh_ports();
+        QCOMPARE(ports->itemText(0), s.window->text(579));
+        QCOMPARE(ports->currentText(), QString::fromStdString(s.emulator->device()));
+        QCOMPARE(s.commands->port_device(), QString::fromStdString(s.emulator->device()));
+        ports->setCurrentIndex(0);
+        Q_EMIT ports->activated(0);
+        QCOMPARE(s.commands->port_device(), QString());
+    }
+
+    void remote_window_switches_on_press_and_off_on_release() {
+        Setup s;
+        RemoteFunctionWindow remote(*s.window, QString::fromStdString(s.emulator->device()), 0.3);
+        remote.start();
+        QTRY_VERIFY_WITH_TIMEOUT(s.emulator->log().find("remote mode on") != std::string::npos, 5000);
+        QCOMPARE(remote.function_of_row(0), 66);
+        QTest::mousePress(remote.static_button(0), Qt::LeftButton);
+        QTest::mouseRelease(remote.static_button(0), Qt::LeftButton);
+        QTest::mouseClick(remote.memory_on_button(2), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.emulator->log().find("function 31 on") != std::string::npos, 5000);
+        const std::string log = s.emulator->log();
+        const auto on = log.find("function 66 on");
+        const auto off = log.find("function 66 off");
+        QVERIFY(on != std::string::npos && off != std::string::npos && on < off);
+        QTRY_VERIFY_WITH_TIMEOUT(!remote.busy(), 5000);
+        remote.close();
+        QTRY_VERIFY_WITH_TIMEOUT(s.emulator->log().find("remote mode off") != std::string::npos, 5000);
+    }
+
+    void duveriro_window_sends_its_frame_with_checksum() {
+        Setup s;
+        orbelle::test::PtyPeer bus;
+        store_bus_test_port(*s.window, QString::fromStdString(bus.device()));
+        DuverIroWindow window(*s.window);
+        QStringList errors;
+        window.show_error = [&](const QString& e) { errors << e; };
+        QVERIFY(window.open_port());
+        window.tick();
+        std::string sent;
+        for (int i = 0; i < 100 && sent.size() < 13; ++i) {
+            QTest::qWait(10);
+            sent += bus.read();
+        }
+        QCOMPARE(sent, std::string("\xAB\0\0\0\0\0\0\0\x58\0\0\0\x03", 13));
+        QTest::mouseClick(window.on_button(), Qt::LeftButton);
+        window.volume_slider()->setValue(8);
+        window.tick();
+        sent.clear();
+        for (int i = 0; i < 100 && sent.size() < 13; ++i) {
+            QTest::qWait(10);
+            sent += bus.read();
+        }
+        QCOMPARE(sent.size(), std::size_t(13));
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(sent[8])), 80);
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(sent[9])), 66);
+        QCOMPARE(static_cast<int>(sent[10]), 1);
+        QCOMPARE(static_cast<int>(static_cast<unsigned char>(sent[12])), (0xAB + 80 + 66 + 1) % 256);
+        QVERIFY(window.status_box()->text().contains("Chksum: " + QString::number((0xAB + 80 + 66 + 1) % 256)));
+        QVERIFY(errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(CableWindowTest)
+#include "cable_window_test.moc"
