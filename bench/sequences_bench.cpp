@@ -8,6 +8,10 @@
 
 namespace {
 
+// The texts only make up messages; a valid file produces none.
+const std::string no_text;
+const orbelle::TextLookup no_texts = [](int) -> const std::string& { return no_text; };
+
 orbelle::Project full_project() {
     orbelle::Project p;
     orbelle::fill_startup_sequence_images(p);
@@ -44,7 +48,7 @@ void BM_output_sequence_file_round_trip(benchmark::State& state) {
     orbelle::Project p = full_project();
     const std::string bytes = orbelle::output_sequence_file_bytes(orbelle::output_sequence(p, 1), captions());
     for (auto _ : state) {
-        const auto result = orbelle::apply_output_sequence_file(bytes, orbelle::output_sequence(p, 2));
+        const auto result = orbelle::apply_output_sequence_file(bytes, orbelle::output_sequence(p, 2), no_texts);
         benchmark::DoNotOptimize(result.ok);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <utility>
 #include <system_error>
 
 namespace orbelle::cli {
@@ -14,17 +16,21 @@ std::string& chosen_language() {
     return language;
 }
 
+constexpr int text_usage_prefix = 1002;
+constexpr int text_language_needs_name = 1006;
+constexpr int text_no_language_file = 1007;
+
+// Help lines of the verbs that have a text id; other verbs show their plain help.
+constexpr std::pair<std::string_view, int> verb_help_ids[] = {
+    {"--version", 1012}, {"--help", 1013}, {"dump-image", 1014}, {"new", 1015}, {"resave", 1016}, {"image", 1017},
+    {"simulate", 1067}, {"write-card", 1068}, {"check", 1069},
+};
+
 }  // namespace
 
 void choose_language(const std::string& language) { chosen_language() = language; }
 
-std::string language_from_locale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return std::string(value).rfind("de", 0) == 0 ? "Deutsch" : "English";
-    }
-    return "English";
-}
+std::string language_from_locale() { return orbelle::language_from_locale(); }
 
 std::string program_folder() {
     std::error_code ec;
@@ -46,6 +52,44 @@ const TextTable& texts() {
         return t;
     }();
     return table;
+}
+
+std::string take_language_option(std::vector<std::string>& args) {
+    const std::string option = "--language";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name;
+        std::size_t taken = 1;
+        if (args[i] == option) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return tx(text_language_needs_name);
+            name = args[i + 1];
+            taken = 2;
+        } else if (args[i].rfind(option + "=", 0) == 0) {
+            name = args[i].substr(option.size() + 1);
+            if (name.empty()) return tx(text_language_needs_name);
+        } else {
+            continue;
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+        // The message about a wrong name is itself in the locale's language.
+        if (effective_language(name, program_folder()) != name) return tx(text_no_language_file) + "'" + name + "'";
+        choose_language(name);
+        return {};
+    }
+    return {};
+}
+
+std::string verb_help(std::string_view verb, const char* fallback) {
+    for (const auto& [name, id] : verb_help_ids)
+        if (name == verb && !tx(id).empty()) return tx(id);
+    return fallback ? fallback : "";
+}
+
+void print_error(const std::string& message) { std::cerr << "orbelle-cli: " << message << "\n"; }
+
+int usage_error(const std::string& synopsis, const std::string& message) {
+    if (!message.empty()) print_error(message);
+    std::cerr << tx(text_usage_prefix) << synopsis << "\n";
+    return 2;
 }
 
 }  // namespace orbelle::cli

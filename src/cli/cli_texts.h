@@ -3,6 +3,8 @@
 // chosen from the locale (German for de_*, English otherwise) unless a
 // language was chosen explicitly before the first text is used.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/lang/text_table.h"
 
@@ -21,5 +23,20 @@ const TextTable& texts();
 
 // Shorthand: text of an id.
 inline const std::string& tx(int id) { return texts()[id]; }
+
+// Takes the global option "--language NAME" (or "--language=NAME") out of
+// args, wherever it stands, and chooses that language. Returns an error text
+// for a missing name or a language without a file; empty when all is well.
+std::string take_language_option(std::vector<std::string>& args);
+
+// The translated help line of a verb; `fallback` (the verb table's plain
+// text) for verbs that have no text id.
+std::string verb_help(std::string_view verb, const char* fallback);
+
+// "orbelle-cli: " + message, on stderr.
+void print_error(const std::string& message);
+
+// A usage error: the message (when given), then "usage: orbelle-cli " + synopsis; returns 2.
+int usage_error(const std::string& synopsis, const std::string& message = {});
 
 }  // namespace orbelle::cli

@@ -1,10 +1,13 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "core/lang/file_problem.h"
 
 namespace orbelle::cli {
 
@@ -13,13 +16,10 @@ constexpr std::size_t image_size = 2560;
 }
 
 int dump_image(const Args& args) {
-    if (args.size() != 1) {
-        std::cerr << "usage: orbelle-cli dump-image FILE\n";
-        return 2;
-    }
+    if (args.size() != 1) return usage_error("dump-image FILE");
     std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        std::cerr << "orbelle-cli: cannot open '" << args[0] << "'\n";
+    if (!in || std::filesystem::is_directory(args[0])) {
+        print_error("'" + args[0] + "'" + tx(1009) + read_problem(args[0], text_lookup(texts())));
         return 1;
     }
     // Read one byte more than an image holds, so that a longer file is noticed.
@@ -27,13 +27,7 @@ int dump_image(const Args& args) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() != image_size) {
-        std::cerr << "orbelle-cli: '" << args[0] << "' is not a configuration image (expected "
-                  << image_size << " bytes, found ";
-        if (bytes.size() > image_size)
-            std::cerr << "more";
-        else
-            std::cerr << bytes.size();
-        std::cerr << ")\n";
+        print_error("'" + args[0] + "'" + tx(1010) + (bytes.size() > image_size ? tx(1011) : std::to_string(bytes.size())));
         return 1;
     }
     for (std::size_t cv = 0; cv < image_size; ++cv) {

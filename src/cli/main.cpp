@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "core/version.h"
 
@@ -21,14 +22,27 @@ struct Verb {
 
 const std::vector<Verb>& verbs();
 
+constexpr int text_usage = 1000;
+constexpr int text_verbs = 1001;
+constexpr int text_unknown_verb = 1003;
+constexpr int text_options = 1018;
+
+// One line of the help: the synopsis in a column of its own, then the help text.
+void print_help_line(std::ostream& out, const std::string& synopsis, const std::string& help) {
+    std::string line = "  " + synopsis;
+    if (line.size() < 34) line.resize(34, ' ');
+    else line += "\n" + std::string(34, ' ');
+    out << line << help << "\n";
+}
+
 void print_usage(std::ostream& out) {
-    out << "Usage: orbelle-cli VERB [ARGUMENTS]\n\nVerbs:\n";
-    for (const Verb& v : verbs()) {
-        std::string line = std::string("  ") + v.synopsis;
-        if (line.size() < 34) line.resize(34, ' ');
-        else line += "\n" + std::string(34, ' ');
-        out << line << v.help << "\n";
-    }
+    using orbelle::cli::tx;
+    out << tx(text_usage) << "\n\n" << tx(text_verbs) << "\n";
+    for (const Verb& v : verbs()) print_help_line(out, v.synopsis, orbelle::cli::verb_help(v.name, v.help));
+    out << "\n" << tx(text_options) << "\n";
+    print_help_line(out, "--language NAME", tx(1019));
+    print_help_line(out, "--decimal-separator=,|.", tx(1020));
+    print_help_line(out, "--force", tx(1021));
 }
 
 const std::vector<Verb>& verbs() {
@@ -48,9 +62,9 @@ const std::vector<Verb>& verbs() {
          [](const Args& a) { return orbelle::cli::dump_image(a); }},
         {"new", "new OUT.zor", "write a new project to OUT.zor",
          [](const Args& a) { return orbelle::cli::new_project_file(a); }},
-        {"resave", "resave IN.zor OUT.zor", "load IN.zor as the program does and save it as OUT.zor",
+        {"resave", "resave [--force] IN.zor OUT.zor", "load IN.zor as the program does and save it as OUT.zor",
          [](const Args& a) { return orbelle::cli::resave_project(a); }},
-        {"image", "image PROJECT.zor|--new OUT_DIR",
+        {"image", "image [--force] PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
         {"simulate", "simulate PROJECT.zor --script FILE --out DRIVE.wav",
@@ -95,7 +109,12 @@ const std::vector<Verb>& verbs() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Args args(argv + 1, argv + argc);
+    Args args(argv + 1, argv + argc);
+    // The language comes first: every text printed after it is in that language.
+    if (const std::string error = orbelle::cli::take_language_option(args); !error.empty()) {
+        orbelle::cli::print_error(error);
+        return 2;
+    }
     if (args.empty()) {
         print_usage(std::cerr);
         return 2;
@@ -105,7 +124,8 @@ int main(int argc, char** argv) {
     if (verb == "version") verb = "--version";
     for (const Verb& v : verbs())
         if (verb == v.name) return v.run(Args(args.begin() + 1, args.end()));
-    std::cerr << "orbelle-cli: unknown verb '" << args[0] << "'\n\n";
+    orbelle::cli::print_error(orbelle::cli::tx(text_unknown_verb) + " '" + args[0] + "'");
+    std::cerr << "\n";
     print_usage(std::cerr);
     return 2;
 }

@@ -1,5 +1,6 @@
 // Project verbs: new, resave, image. They load and save exactly as the window
 // does, with the questions answered "No" and the messages on stderr.
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
 #include "core/interaction.h"
+#include "core/lang/file_problem.h"
 #include "core/lang/text_table.h"
 #include "core/project/project_reader.h"
 #include "core/project/project_writer.h"
@@ -23,8 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int text_unknown_option = 1004;
+constexpr int text_separator_values = 1005;
+constexpr int text_use_force = 1022;
+constexpr int text_cannot_create_folder = 1023;
+
 struct ProjectOptions {
     char decimal_separator = ',';
+    bool force = false;  // open a damaged project file anyway
     Args rest;  // the arguments that are no options
     std::string error;
 };
@@ -36,10 +44,12 @@ ProjectOptions parse(const Args& args) {
     for (const std::string& a : args) {
         if (a.rfind(prefix, 0) == 0) {
             const std::string value = a.substr(prefix.size());
-            if (value != "," && value != ".") options.error = "--decimal-separator takes \",\" or \".\"";
+            if (value != "," && value != ".") options.error = tx(text_separator_values);
             else options.decimal_separator = value[0];
+        } else if (a == "--force") {
+            options.force = true;
         } else if (a.rfind("--", 0) == 0 && a != "--new") {
-            options.error = "unknown option '" + a + "'";
+            options.error = tx(text_unknown_option) + " '" + a + "'";
         } else {
             options.rest.push_back(a);
         }
@@ -48,7 +58,11 @@ ProjectOptions parse(const Args& args) {
 }
 
 std::optional<Project> load(const std::string& path, const ProjectOptions& options, Interaction& ui) {
-    return load_project(path, options.decimal_separator, ui);
+    bool damaged = false;
+    std::optional<Project> project = load_project(path, options.decimal_separator, ui, options.force, &damaged);
+    // Refused as damaged: say how to go on anyway.
+    if (damaged) print_error(tx(text_use_force));
+    return project;
 }
 
 int save(Project& project, const std::string& path, const ProjectOptions& options, Interaction& ui) {
@@ -61,11 +75,16 @@ int save(Project& project, const std::string& path, const ProjectOptions& option
 int write_images(const Project& project, const std::string& folder) {
     const ImageBuildResult image = build_configuration_image(project);
     if (!image.ok()) {
-        std::cerr << "orbelle-cli: State: " << image.error().state_code << ": " << image.error().message << "\n";
+        print_error("State: " + std::to_string(image.error().state_code) + ": " + image.error().message);
         return 1;
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        print_error(tx(text_cannot_create_folder) + "'" + folder + "': " +
+                    write_problem(folder, ec ? ec.value() : EEXIST, text_lookup(texts())));
+        return 1;
+    }
     const auto bytes = [](const auto& array) {
         return std::string(reinterpret_cast<const char*>(array.data()), array.size());
     };
@@ -76,19 +95,17 @@ int write_images(const Project& project, const std::string& folder) {
     };
     for (const auto& [name, content] : files) {
         std::string error;
-        if (!write_file_atomically((fs::path(folder) / name).string(), content, &error)) {
-            std::cerr << "orbelle-cli: " << error << "\n";
+        const std::string file = (fs::path(folder) / name).string();
+        errno = 0;
+        if (!write_file_atomically(file, content, &error)) {
+            print_error("'" + file + "'" + tx(1024) + write_problem(file, errno, text_lookup(texts())));
             return 1;
         }
     }
     return 0;
 }
 
-int usage(const char* synopsis, const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const char* synopsis, const std::string& error = {}) { return usage_error(synopsis, error); }
 
 }  // namespace
 
@@ -103,7 +120,7 @@ int new_project_file(const Args& args) {
 
 int resave_project(const Args& args) {
     const ProjectOptions options = parse(args);
-    const char* synopsis = "resave [--decimal-separator=,|.] IN.zor OUT.zor";
+    const char* synopsis = "resave [--decimal-separator=,|.] [--force] IN.zor OUT.zor";
     if (!options.error.empty() || options.rest.size() != 2) return usage(synopsis, options.error);
     StderrInteraction ui;
     std::optional<Project> project = load(options.rest[0], options, ui);
@@ -113,7 +130,7 @@ int resave_project(const Args& args) {
 
 int project_images(const Args& args) {
     const ProjectOptions options = parse(args);
-    const char* synopsis = "image [--decimal-separator=,|.] PROJECT.zor|--new OUT_DIR";
+    const char* synopsis = "image [--decimal-separator=,|.] [--force] PROJECT.zor|--new OUT_DIR";
     if (!options.error.empty()) return usage(synopsis, options.error);
     if (options.rest.size() != 2) return usage(synopsis);
     if (options.rest[0] == "--new") return write_images(startup_new_project(options.decimal_separator), options.rest[1]);

@@ -11,6 +11,9 @@
 namespace orbelle::cli {
 namespace {
 
+constexpr int text_answer_no = 1008;
+constexpr int text_answer_yes = 1029;
+
 // Languages whose regional settings write a decimal point.
 bool locale_uses_point(const std::string& name) {
     if (name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) return true;
@@ -24,7 +27,8 @@ bool locale_uses_point(const std::string& name) {
 }  // namespace
 
 Answer StderrInteraction::ask(const Question& question) {
-    std::cerr << "orbelle-cli: " << plain(question.message) << (answer_ == Answer::yes ? " -> yes\n" : " -> no\n");
+    std::cerr << "orbelle-cli: " << plain(question.message) << " -> "
+              << tx(answer_ == Answer::yes ? text_answer_yes : text_answer_no) << "\n";
     return answer_;
 }
 
@@ -49,10 +53,13 @@ char separator_from_environment() {
     return ',';
 }
 
-std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui) {
+std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui, bool force,
+                                    bool* damaged) {
     ProjectFileState state;
-    ProjectReadResult result = project_read(path, startup_new_project(decimal_separator), state, ui,
-                                            {text_lookup(texts()), decimal_separator});
+    ProjectReadSettings settings{text_lookup(texts()), decimal_separator};
+    settings.open_damaged = force;
+    ProjectReadResult result = project_read(path, startup_new_project(decimal_separator), state, ui, settings);
+    if (damaged) *damaged = !result.ok() && !result.missing.empty();
     if (!result.ok()) return std::nullopt;
     return std::move(*result.project);
 }

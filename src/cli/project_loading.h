@@ -25,7 +25,11 @@ private:
 // ',' or '.' from LC_ALL, LC_NUMERIC and LANG, in that order.
 char separator_from_environment();
 
-// The project at path, or nullopt after the reader's message went to ui.
-std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui);
+// The project at path, or nullopt after the reader's message went to ui. A
+// damaged project of the current version is refused (ui is asked) unless
+// `force` is set; then its warning is printed and it is loaded. `damaged`, when
+// given, tells whether a refusal was for damage.
+std::optional<Project> load_project(const std::string& path, char decimal_separator, Interaction& ui,
+                                    bool force = false, bool* damaged = nullptr);
 
 }  // namespace orbelle::cli

@@ -24,8 +24,14 @@ void CaptionBindings::action(QAction* action, int id) {
 
 void CaptionBindings::tooltip(QAction* action, int id) {
     QPointer<QAction> guard(action);
-    // Tooltips share their texts with menu items; the access-key marks are not shown.
-    add(id, [guard](const QString& t) { if (guard) guard->setToolTip(qs(strip_access_keys(ss(t)))); });
+    // Tooltips share their texts with menu items; the access-key marks are not shown. The
+    // action's own text shows where the toolbar folds its entries into a menu.
+    add(id, [guard](const QString& t) {
+        if (!guard) return;
+        const QString plain = qs(strip_access_keys(ss(t)));
+        guard->setText(plain);
+        guard->setToolTip(plain);
+    });
 }
 
 void CaptionBindings::tab(QTabBar* bar, int index, int id, const QString& suffix) {

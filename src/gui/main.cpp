@@ -1,8 +1,15 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringList>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "core/version.h"
 #include "gui/cable/cable_commands.h"
+#include "gui/card/card_commands.h"
 #include "gui/compare/compare_tools.h"
 #include "gui/config_panel.h"
 #include "gui/diagnose/diagnose_commands.h"
@@ -12,32 +19,56 @@
 #include "gui/print/demo_command.h"
 #include "gui/print/print_commands.h"
 #include "gui/project/project_commands.h"
-#include "gui/card/card_commands.h"
-#include "gui/sounds/sound_pages.h"
 #include "gui/qt_text.h"
-#include "gui/simulation/simulation_command.h"
 #include "gui/screenshot.h"
+#include "gui/shell_command_line.h"
+#include "gui/simulation/simulation_command.h"
+#include "gui/sounds/sound_pages.h"
 #include "gui/widgets/tab_strip.h"
 
+namespace {
+
+// The folder of the program's data files, known before Qt starts: beside the
+// program, or ../share/orbelle for an installed one.
+std::string program_folder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return orbelle::data_folder(ec ? std::string(".") : exe.parent_path().string());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const orbelle::gui::ShellOptions options =
+        orbelle::gui::parse_shell_options(std::vector<std::string>(argv + 1, argv + argc));
+    // These answer on the terminal; no window (and no display) is needed.
+    if (options.version) {
+        std::cout << orbelle::orbelle_version() << "\n";
+        return 0;
+    }
+    if (options.help) {
+        std::cout << orbelle::gui::shell_help_text(orbelle::gui::terminal_texts(program_folder(), options.language));
+        return 0;
+    }
+    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
+    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
+    // "--screenshot DIR": draw every main page and every configuration page and
+    // sub-tab into PNG files in DIR (a name without suffix; made when missing).
+    if (!options.screenshot.empty()) {
+        if (const std::string folder = orbelle::gui::missing_screenshot_folder(options.screenshot); !folder.empty()) {
+            std::cerr << "orbelle: " << orbelle::gui::terminal_texts(program_folder(), options.language)[1063]
+                      << folder << "\n";
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbelle"));
     QApplication::setStyle(QStringLiteral("Fusion"));
 
-    // "--screenshot FILE [--page N] [--config-page K]": start, show main page N
-    // (1..7) and configuration page K (1..12), draw the window into FILE and end.
-    // "--screenshot DIR [--language NAME]": draw every main page and every
-    // configuration page and sub-tab into PNG files in DIR (a name without suffix).
-    const QStringList arguments = QApplication::arguments();
-    auto option = [&arguments](const char* name) {
-        const qsizetype at = arguments.indexOf(QLatin1String(name));
-        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
-    };
-    const QString screenshot_target = option("--screenshot");
-    const QString language = option("--language");
-
     orbelle::gui::ShellEnvironment environment;
-    if (!screenshot_target.isEmpty()) environment.automatic_update_check = false;
+    environment.language = orbelle::gui::qs(options.language);
+    if (!options.screenshot.empty()) environment.automatic_update_check = false;
     // An installed program keeps its language and settings files in ../share/orbelle.
     environment.program_folder = orbelle::gui::qs(orbelle::data_folder(orbelle::gui::ss(QApplication::applicationDirPath())));
     orbelle::gui::MainWindow window(environment);
@@ -52,19 +83,18 @@ int main(int argc, char** argv) {
     orbelle::gui::install_print_commands(window);
     orbelle::gui::install_demo_command(window, *projects);
     window.start_up();
-    if (screenshot_target.isEmpty()) return app.exec();
+    if (options.screenshot.empty()) return app.exec();
 
-    if (!language.isEmpty()) {
-        window.settings.language = orbelle::gui::ss(language);
-        window.load_language();
-    }
-    const QFileInfo target(screenshot_target);
-    const bool one_file = !target.suffix().isEmpty() && !target.isDir();
-    if (!one_file) return orbelle::gui::save_all_screenshots(window, screenshot_target) ? 0 : 1;
-    window.resize(window.size().expandedTo(window.sizeHint()));
-    const int page = option("--page").toInt();
-    const int config_page = option("--config-page").toInt();
-    if (page >= 1 && page <= 7) window.main_tabs()->setCurrentIndex(page - 1);
-    if (config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(config_page - 1);
-    return orbelle::gui::save_screenshot(window, screenshot_target) ? 0 : 1;
+    const QString screenshot_target = orbelle::gui::qs(options.screenshot);
+    const bool saved = [&] {
+        if (!orbelle::gui::is_single_screenshot(options.screenshot))
+            return orbelle::gui::save_all_screenshots(window, screenshot_target);
+        window.resize(window.size().expandedTo(window.sizeHint()));
+        if (options.page >= 1 && options.page <= 7) window.main_tabs()->setCurrentIndex(options.page - 1);
+        if (options.config_page >= 1) window.config_panel()->tab_strip()->setCurrentIndex(options.config_page - 1);
+        return orbelle::gui::save_screenshot(window, screenshot_target);
+    }();
+    if (saved) return 0;
+    std::cerr << "orbelle: " << orbelle::gui::ss(window.text(1064)) << options.screenshot << "\n";
+    return 1;
 }

@@ -1,6 +1,7 @@
 #include "gui/main_menus.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -83,7 +84,13 @@ void MainMenus::build(QMainWindow* window) {
     oeffnen = item(datei, "mnu_oeffnen", QStringLiteral("Projekt ö&ffnen"));
     speichern = item(datei, "mnu_speichern", QStringLiteral("Projekt &speichern"));
     speichern_unter = item(datei, "mnu_speichern_unter", QStringLiteral("Projekt speichern &unter"));
-    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projektes &drucken"));
+    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projekts &drucken"));
+    // The keys every desktop program answers to.
+    neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    speichern->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    speichern_unter->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    drucken->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     datei->addSeparator();
     datenkabel = item(datei, "mnu_datenkabel", QStringLiteral("&Konfiguration mit Datenkabel übertragen"));
     datenkabel->setShortcut(QKeySequence(Qt::Key_F5));
@@ -103,12 +110,16 @@ void MainMenus::build(QMainWindow* window) {
     }
     datei->addSeparator();
     beenden = item(datei, "mnu_beenden", QStringLiteral("&Beenden"));
+    beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     sd_karte = top_menu(window, "mnu_sd_karte", QStringLiteral("&SD-Karte"));
     sd_formatieren = item(sd_karte, "mnu_sd_formatieren", QStringLiteral("SD-Karte formatieren"));
     drive_separator = sd_karte->addSeparator();
 
     sprache = top_menu(window, "mnu_sprache", QStringLiteral("Spr&ache"));
+    // One language at a time: the entries are one exclusive choice.
+    language_group = new QActionGroup(sprache);
+    language_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     add_language(QStringLiteral("Deutsch"));
     add_language(QStringLiteral("English"));
 
@@ -161,6 +172,7 @@ QAction* MainMenus::add_language(const QString& name) {
     QAction* action = sprache->addAction(name);
     action->setObjectName(QStringLiteral("mnu_sprache_nr_%1").arg(languages.size()));
     action->setCheckable(true);
+    language_group->addAction(action);
     languages.push_back(action);
     return action;
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 class QAction;
+class QActionGroup;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -42,6 +43,7 @@ struct MainMenus {
 
     // "Spr&ache": "Deutsch", "English", then further languages
     QVector<QAction*> languages;
+    QActionGroup* language_group = nullptr;
 
     // "&Hilfe"
     QAction* anleitung = nullptr;

@@ -38,6 +38,8 @@
 #include "gui/notes_panel.h"
 #include "gui/qt_text.h"
 #include "gui/sequences/sequence_pages.h"
+#include "gui/shell_access_keys.h"
+#include "gui/shell_translations.h"
 #include "gui/shell_frames.h"
 #include "gui/sound_panel.h"
 #include "gui/widgets/memory_bar.h"
@@ -55,6 +57,11 @@ constexpr int client_height = 656;
 constexpr int card_watch_interval_ms = 1000;
 constexpr int port_count = 32;
 const char* const card_sizes[] = {"1 GB", "2 GB", "4 GB", "8 GB", "16 GB", "32 GB", "64 GB", "128 GB"};
+
+constexpr int text_not_available = 1050;
+constexpr int text_recent_project = 1051;
+constexpr int text_this_command = 1052;
+constexpr int text_baud_rate = 1053;
 
 QString without_trailing_separator(QString folder) {
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
@@ -107,6 +114,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
         env_.user_config_folder.isEmpty() ? default_user_config_folder() : env_.user_config_folder;
     store_ = SettingsStore(qs(settings_file_path(ss(program_folder_), ss(user_config))));
     seed_user_settings();
+    qt_translations_ = std::make_unique<QtTranslations>(program_folder_);
     probe_ = env_.card_probe ? env_.card_probe : std::make_shared<StorageCardProbe>();
     dialogs_ = env_.dialogs ? env_.dialogs : std::make_shared<MessageBoxDialogs>();
 
@@ -256,6 +264,7 @@ void MainWindow::start_up() {
     fill_lists();
     build_language_menu();
     settings_read();
+    if (!env_.language.isEmpty()) settings.language = ss(env_.language);
     load_language();
     if (!settings.sd_drive.empty()) card_frame_->card_label()->setText(qs(settings.sd_drive) + QStringLiteral(":"));
 
@@ -482,14 +491,12 @@ QString MainWindow::command_caption(Command command) const {
     case Command::card_write: return qs(strip_access_keys(ss(card_frame_->write_button()->text())));
     case Command::cable_transfer: return qs(strip_access_keys(ss(cable_frame_->transfer_button()->text())));
     case Command::data_cable: return qs(strip_access_keys(ss(cable_frame_->cable_button()->text())));
-    case Command::open_recent: return tr("Recent project");
-    default: return tr("This command");
+    case Command::open_recent: return text(text_recent_project);
+    default: return text(text_this_command);
     }
 }
 
-void MainWindow::not_available(Command command) {
-    set_status(tr("%1: not available yet.").arg(command_caption(command)));
-}
+void MainWindow::not_available(Command command) { set_status(command_caption(command) + text(text_not_available)); }
 
 // ---------------------------------------------------------------- locking ----
 
@@ -534,13 +541,22 @@ void MainWindow::load_language() {
     if (project_loading) return;
     const std::string folder = ss(program_folder_);
     settings.language = effective_language(settings.language, folder);
+    // The program's own texts (ids 1000 and above) fall back to German where a
+    // further language file lacks them; the module's texts keep the rule that a
+    // missing id keeps the text of the language shown before.
+    if (settings.language != "Deutsch")
+        text_table_.apply_file(language_file_path(folder, "Deutsch"), TextTable::first_program_id);
     if (text_table_.apply_file(language_file_path(folder, settings.language))) language_read_ = true;
+    qt_translations_->switch_to(qs(settings.language));
     // A fallback to English shows in the menu as well.
     apply_language_checks();
     if (const auto placement = caption_placement(settings.language); placement && on_caption_placement)
         on_caption_placement(*placement);
     // Until some language file has been read, the built-in captions stay.
     if (language_read_) apply_texts();
+    make_access_keys_unique(menuBar());
+    // The card label is the watcher's text: shown again in the new language at once.
+    if (card_watcher_running()) card_watcher_tick();
     if (on_language_loaded) on_language_loaded();
 }
 
@@ -687,7 +703,7 @@ bool MainWindow::handle_shell_key(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-void MainWindow::show_baud() { set_status(QStringLiteral("Baudrate: ") + QString::number(settings.baud)); }
+void MainWindow::show_baud() { set_status(text(text_baud_rate) + QString::number(settings.baud)); }
 
 // ----------------------------------------------------------- card watcher ----
 

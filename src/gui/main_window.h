@@ -34,6 +34,7 @@ class ConfigPages;
 class ConfigPanel;
 class NotesPanel;
 class SequencePages;
+class QtTranslations;
 class SoundPanel;
 class StatusFrame;
 class TabStrip;
@@ -45,6 +46,7 @@ struct ShellEnvironment {
     std::shared_ptr<CardProbe> card_probe;   // null: mounted removable volumes
     std::shared_ptr<ShellDialogs> dialogs;   // null: message boxes
     bool automatic_update_check = true;      // start the updater's check at start-up when ticked
+    QString language;                        // non-empty: the language of this start (--language)
 };
 
 // Baud rates of Alt+1 .. Alt+9.
@@ -196,6 +198,7 @@ private:
     QHash<int, std::function<void(int)>> handlers_;
     std::shared_ptr<CardProbe> probe_;
     std::shared_ptr<ShellDialogs> dialogs_;
+    std::unique_ptr<QtTranslations> qt_translations_;
 
     TabStrip* main_tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -12,9 +12,14 @@ struct CliResult {
     std::string out;  // stdout and stderr together
 };
 
-inline CliResult run_cli(const std::string& arguments) {
+// `environment` ("LANG=de_DE.UTF-8 ...") replaces the locale variables of the
+// test's own environment; without it the program speaks English unless the
+// test set LC_ALL, as the texts the tests check are the English ones.
+inline CliResult run_cli(const std::string& arguments, const std::string& environment = {}) {
     CliResult result;
-    const std::string command = std::string(ORBELLE_CLI) + " " + arguments + " 2>&1";
+    const std::string locale = environment.empty() ? std::string("LC_ALL=\"${LC_ALL:-C.UTF-8}\"")
+                                                   : "env -u LC_ALL -u LC_MESSAGES -u LANG " + environment;
+    const std::string command = locale + " " + std::string(ORBELLE_CLI) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer{};

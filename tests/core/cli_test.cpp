@@ -20,6 +20,52 @@ TEST(Cli, HelpListsEveryVerb) {
     for (const char* verb : {"--version", "dump-image"}) EXPECT_NE(r.out.find(verb), std::string::npos) << verb;
 }
 
+struct LocaleCase {
+    const char* environment;
+    const char* arguments;
+    const char* expected;      // appears in the output
+    const char* not_expected;  // text of the other language
+};
+
+class CliLanguage : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CliLanguage, FollowsTheLocaleUnlessChosen) {
+    const CliResult r = run_cli(GetParam().arguments, GetParam().environment);
+    EXPECT_NE(r.out.find(GetParam().expected), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(GetParam().not_expected), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliLanguage,
+    ::testing::Values(LocaleCase{"LANG=C", "--help", "Verbs:", "Verben:"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help", "Verben:", "Verbs:"},
+                      LocaleCase{"LANG=de_DE.UTF-8 LC_MESSAGES=en_GB.UTF-8", "--help", "Verbs:", "Verben:"},
+                      LocaleCase{"LC_ALL=de_AT.UTF-8 LANG=en_US.UTF-8", "--help", "Verben:", "Verbs:"},
+                      LocaleCase{"LANG=C", "--language Deutsch --help", "Verben:", "Verbs:"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help --language=English", "Verbs:", "Verben:"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help", "Programmversion ausgeben", "print the program version"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "--help", "Sounddateien", "check and measure"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "frobnicate", "unbekanntes Verb", "unknown verb"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "dump-image", "Aufruf: orbelle-cli dump-image FILE", "usage:"},
+                      LocaleCase{"LANG=C", "dump-image /nonexistent/x.cfg", "file not found", "cannot open"},
+                      LocaleCase{"LANG=de_DE.UTF-8", "new --language English --decimal-separator=x a.zor",
+                                 "--decimal-separator takes", "nimmt"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Cli, LanguageWithoutAFileIsAUsageError) {
+    for (const char* arguments : {"--language Klingon --help", "--help --language", "--language= --help"}) {
+        const CliResult r = run_cli(arguments);
+        EXPECT_EQ(r.exit_code, 2) << arguments;
+        EXPECT_EQ(r.out.find("Verbs:"), std::string::npos) << arguments;
+    }
+}
+
+TEST(Cli, HelpNamesTheOptions) {
+    const CliResult r = run_cli("--help");
+    for (const char* option : {"--language NAME", "--decimal-separator=,|.", "--force"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
 TEST(Cli, UnknownVerbIsAUsageError) {
     const CliResult r = run_cli("frobnicate");
     EXPECT_EQ(r.exit_code, 2);

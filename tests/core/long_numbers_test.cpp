@@ -18,6 +18,10 @@ namespace {
 const std::string one_with_309_zero_decimals = "1," + std::string(309, '0') + " s";
 const std::string one_followed_by_400_zeros = "1" + std::string(400, '0') + " s";
 
+// Only whether an import is refused matters here, not its message.
+const std::string no_text;
+const TextLookup no_texts = [](int) -> const std::string& { return no_text; };
+
 std::string fixture(const char* name) {
     return std::string(ORBELLE_SOURCE_DIR) + "/tests/core/fixtures/regressions/" + name;
 }
@@ -37,12 +41,12 @@ TEST(LongNumberText, OutputSequenceImportTakesTheValueOrRefusesIt) {
     captions.output = "Ausgang";
     Project p;
     fill_startup_sequence_images(p);
-    const SequenceFileResult read = import_output_sequence(fixture("duration_309_decimals.a_seq"), output_sequence(p, 1));
+    const SequenceFileResult read = import_output_sequence(fixture("duration_309_decimals.a_seq"), output_sequence(p, 1), no_texts);
     ASSERT_TRUE(read) << read.message;
     EXPECT_EQ(output_sequence(p, 1).duration_code(1), duration_code(DurationScale::output_sequence, 1.0));
 
     const Project before = p;
-    const SequenceFileResult huge = import_output_sequence(fixture("duration_400_digits.a_seq"), output_sequence(p, 1));
+    const SequenceFileResult huge = import_output_sequence(fixture("duration_400_digits.a_seq"), output_sequence(p, 1), no_texts);
     EXPECT_FALSE(huge);
     EXPECT_EQ(p, before);
 }

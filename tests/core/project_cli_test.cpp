@@ -25,7 +25,7 @@ CliResult run_cli_in_locale(const char* locale, const std::string& arguments) {
 
 TEST(CliProject, HelpNamesTheProjectVerbs) {
     const CliResult r = run_cli("--help");
-    for (const char* line : {"new OUT.zor", "resave IN.zor OUT.zor", "image PROJECT.zor|--new OUT_DIR"})
+    for (const char* line : {"new OUT.zor", "resave [--force] IN.zor OUT.zor", "image [--force] PROJECT.zor|--new OUT_DIR"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 

@@ -327,6 +327,9 @@ TEST(ProjectFile, FailedSoundCopyStopsAndLeavesTheOldFile) {
     EXPECT_EQ(r.error->state_code, write_state::copy_question);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].message.rfind("State: 2\r\nError: 53\r\n", 0), 0u) << ui.shown[0].message;
+    // The cause in the user's words, after the files.
+    EXPECT_NE(ui.shown[0].message.find("gone.wav\" -> \""), std::string::npos) << ui.shown[0].message;
+    EXPECT_NE(ui.shown[0].message.find(german_texts()[1070]), std::string::npos) << ui.shown[0].message;
     EXPECT_EQ(TempDir::read(target), "old project");
     EXPECT_TRUE(state.project_changed) << "a failed save is no save";
     EXPECT_EQ(state.project_file, "");
@@ -345,6 +348,9 @@ TEST(ProjectFile, FailedReplacementKeepsTheChangeMark) {
     EXPECT_TRUE(state.project_changed);
     EXPECT_EQ(state.project_file, "old.zor");
     EXPECT_TRUE(fs::is_directory(dir.path() / "p.zor" / "inside"));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].message.find("\"" + dir.file("p.zor") + "\": " + german_texts()[1072]), std::string::npos)
+        << ui.shown[0].message;
 }
 
 TEST(ProjectFile, ReadOnlyOrMissingFolderGivesTheWarningAndWritesNothing) {

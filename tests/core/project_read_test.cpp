@@ -43,7 +43,7 @@ TEST(ProjectRead, RefusedFilesChangeNothing) {
         std::string path;
         std::string expected;
     } cases[] = {
-        {dir.file("missing.zor"), german_texts()[632] + "!"},
+        {dir.file("missing.zor"), german_texts()[632] + "!\r\n" + dir.file("missing.zor") + ": " + german_texts()[1070]},
         {dir.write("empty.zor", ""), german_texts()[632] + "!"},
         {dir.write("novalue.zor", "[SOUNDMODUL]\r\nVERSION=\r\n"), german_texts()[632] + "!"},
         {dir.write("other.zor", "[SOUNDMODUL]\r\nVERSION=Other module V1.60\r\n[CV]\r\nCV004=3\r\n"),
@@ -297,7 +297,13 @@ TEST(ProjectRead, FiftyMegabytesOfOneValue) {
     const std::string path = dir.write("huge.zor", text);
     text.clear();
     text.shrink_to_fit();
-    const Project p = load(path);
+    // The file lacks most sections of its version: it is opened on the user's word.
+    ScriptedUi ui;
+    ui.answers = {Answer::yes};
+    ProjectFileState state;
+    ProjectReadResult r = project_read(path, startup_new_project(), state, ui, read_settings());
+    ASSERT_TRUE(r.ok());
+    const Project& p = *r.project;
     EXPECT_EQ(p.field(10), std::string(299, '7'));
     EXPECT_EQ(p.notes.size(), 65534u) << "a buffer of 65535 characters ends in its NUL";
     EXPECT_EQ(p.output(22).name.size(), 65534u);

@@ -10,12 +10,24 @@
 #include "core/sequences/sequence_files.h"
 #include "core/sequences/servo_sequence.h"
 #include "core/sequences/startup_images.h"
+#include "core/lang/text_lookup.h"
 #include "temp_dir.h"
 
 namespace orbelle {
 namespace {
 
 using test::TempDir;
+
+// The messages the tests look for are the English ones.
+const TextLookup& english() {
+    static const TextTable table = [] {
+        TextTable t;
+        t.apply_file(std::string(ORBELLE_LANG_DIR) + "/English.lang");
+        return t;
+    }();
+    static const TextLookup lookup = text_lookup(table);
+    return lookup;
+}
 
 SequenceCaptions captions() {
     SequenceCaptions c;
@@ -82,11 +94,11 @@ TEST(SequenceFileRoundTrip, OutputSequenceComesBackTheSame) {
     Project source = startup_project();
     fill_output_sequence(output_sequence(source, 3));
     const std::string path = dir.file("lights.a_seq");
-    ASSERT_TRUE(export_output_sequence(path, output_sequence(source, 3), captions()));
+    ASSERT_TRUE(export_output_sequence(path, output_sequence(source, 3), captions(), english()));
 
     Project target = startup_project();
     output_sequence(target, 6).set_takes_part(4, true);  // the import unticks it
-    const SequenceFileResult result = import_output_sequence(path, output_sequence(target, 6));
+    const SequenceFileResult result = import_output_sequence(path, output_sequence(target, 6), english());
     ASSERT_TRUE(result) << result.message;
     const auto a = output_sequence(source, 3).bytes();
     const auto b = output_sequence(target, 6).bytes();
@@ -105,9 +117,9 @@ TEST(SequenceFileRoundTrip, FunctionSequenceComesBackTheSame) {
         block.set_duration_code(s, 255 - s);
     }
     const std::string path = dir.file("seq.f_seq");
-    ASSERT_TRUE(export_function_sequence(path, block));
+    ASSERT_TRUE(export_function_sequence(path, block, english()));
     Project target = startup_project();
-    const SequenceFileResult result = import_function_sequence(path, function_sequence(target, 1));
+    const SequenceFileResult result = import_function_sequence(path, function_sequence(target, 1), english());
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(target.function_sequence_image.size(), source.function_sequence_image.size());
     const auto a = function_sequence(source, 8).bytes();
@@ -128,10 +140,10 @@ TEST(SequenceFileRoundTrip, ServoSequenceComesBackTheSame) {
         servo_sequence(source, 2).times[static_cast<std::size_t>(s)] = servo_time_list()[static_cast<std::size_t>(25 * s + 4)];
     }
     const std::string path = dir.file("arm.s_seq");
-    ASSERT_TRUE(export_servo_sequence(path, source, 2));
+    ASSERT_TRUE(export_servo_sequence(path, source, 2, english()));
     Project target = startup_project();
     set_servo_sequence_sound_on_movement(target, 1, true);
-    const SequenceFileResult result = import_servo_sequence(path, target, 1);
+    const SequenceFileResult result = import_servo_sequence(path, target, 1, english());
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(servo_sequence(target, 1), servo_sequence(source, 2));
     EXPECT_EQ(servo_step_count(target, 1), 6);
@@ -146,11 +158,11 @@ TEST(SequenceFileImport, NormalTravelFromAFileLimitsTheServoPositions) {
     TempDir dir;
     Project source = startup_project();
     const std::string path = dir.file("normal.s_seq");
-    ASSERT_TRUE(export_servo_sequence(path, source, 1));
+    ASSERT_TRUE(export_servo_sequence(path, source, 1, english()));
     Project target = startup_project();
     set_servo_sequence_extended_travel(target, 1, true);
     target.servo_sliders[0] = 2300;  // servo 1's rest position, out at the extended end
-    ASSERT_TRUE(import_servo_sequence(path, target, 1));
+    ASSERT_TRUE(import_servo_sequence(path, target, 1, english()));
     EXPECT_FALSE(servo_sequence_extended_travel(target, 1));
     EXPECT_EQ(target.servo_sliders[0], 2000);
 }
@@ -158,7 +170,7 @@ TEST(SequenceFileImport, NormalTravelFromAFileLimitsTheServoPositions) {
 TEST(SequenceFileImport, DurationInMillisecondsCountsAsSuch) {
     Project p = startup_project();
     const std::string file = "2\t1\t2\t\r\nDauer\tAusgang 4\t\r500 ms\t10%\t\r0,2 s\t20%\t\r";
-    const SequenceFileResult result = apply_output_sequence_file(file, output_sequence(p, 1));
+    const SequenceFileResult result = apply_output_sequence_file(file, output_sequence(p, 1), english());
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(output_sequence(p, 1).duration_code(1), 14);
     OutputSequenceGrid grid(output_sequence(p, 1), captions());
@@ -173,7 +185,7 @@ TEST(SequenceFileImport, AcceptsCrLfEverywhereAndKeepsWhatTheFileDoesNotCarry) {
     block.set_level(9, 1, 33);  // output 9 is not in the file
     block.set_duration_code(5, 77);  // beyond the file's steps
     const std::string file = "3\t1\t3\t\r\nDauer\tAusgang 2\t\r\n0,1 s\t2%\t\r\n0,2 s\t4%\t\r\n0,3 s\t6%\t\r\n\r\n";
-    const SequenceFileResult result = apply_output_sequence_file(file, block);
+    const SequenceFileResult result = apply_output_sequence_file(file, block, english());
     ASSERT_TRUE(result) << result.message;
     EXPECT_EQ(block.fields(), (SequenceFields{3, 1, 3}));
     EXPECT_TRUE(block.immediate_stop());
@@ -185,7 +197,7 @@ TEST(SequenceFileImport, AcceptsCrLfEverywhereAndKeepsWhatTheFileDoesNotCarry) {
 TEST(SequenceFileImport, HeaderOrderOfTheFileDecidesWhichOutputAColumnFeeds) {
     Project p = startup_project();
     const std::string file = "1\t1\t1\t\rDauer\tAusgang 12\tAusgang 2\t\r1 s\t100%\t0%\t\r";
-    ASSERT_TRUE(apply_output_sequence_file(file, output_sequence(p, 1)));
+    ASSERT_TRUE(apply_output_sequence_file(file, output_sequence(p, 1), english()));
     EXPECT_EQ(output_sequence(p, 1).level(12, 1), 50);
     EXPECT_EQ(output_sequence(p, 1).level(2, 1), 0);
 }
@@ -193,7 +205,7 @@ TEST(SequenceFileImport, HeaderOrderOfTheFileDecidesWhichOutputAColumnFeeds) {
 TEST(SequenceFileImport, FunctionSequenceThatPlaysOnceGetsItsLoopEndAtN) {
     Project p = startup_project();
     const std::string file = "2\t1\t1\t0\t\r\n1\t1\t5\t\r2\t0\t6\t\r";
-    ASSERT_TRUE(apply_function_sequence_file(file, function_sequence(p, 1)));
+    ASSERT_TRUE(apply_function_sequence_file(file, function_sequence(p, 1), english()));
     EXPECT_EQ(function_sequence(p, 1).fields(), (SequenceFields{2, 1, 2}));
 }
 
@@ -201,7 +213,7 @@ TEST(SequenceFileImport, MissingFileGivesAMessage) {
     TempDir dir;
     Project p = startup_project();
     const Project before = p;
-    const SequenceFileResult result = import_output_sequence(dir.file("none.a_seq"), output_sequence(p, 1));
+    const SequenceFileResult result = import_output_sequence(dir.file("none.a_seq"), output_sequence(p, 1), english());
     EXPECT_FALSE(result);
     EXPECT_NE(result.message.find("cannot be read"), std::string::npos) << result.message;
     EXPECT_EQ(p, before);
@@ -212,7 +224,7 @@ TEST(SequenceFileImport, HugeFileIsRefusedUnread) {
     Project p = startup_project();
     const Project before = p;
     const std::string path = dir.write("huge.f_seq", std::string(2 * 1024 * 1024, '1'));
-    const SequenceFileResult result = import_function_sequence(path, function_sequence(p, 1));
+    const SequenceFileResult result = import_function_sequence(path, function_sequence(p, 1), english());
     EXPECT_FALSE(result);
     EXPECT_NE(result.message.find("too large"), std::string::npos) << result.message;
     EXPECT_EQ(p, before);
@@ -222,7 +234,7 @@ TEST(SequenceFileExport, ReplacesAnOldFileAndLeavesNoTemporaryFile) {
     TempDir dir;
     Project p = startup_project();
     const std::string path = dir.write("old.f_seq", "old contents");
-    ASSERT_TRUE(export_function_sequence(path, function_sequence(p, 1)));
+    ASSERT_TRUE(export_function_sequence(path, function_sequence(p, 1), english()));
     EXPECT_EQ(TempDir::read(path), function_sequence_file_bytes(function_sequence(p, 1)));
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
@@ -233,7 +245,7 @@ TEST(SequenceFileExport, UnwritableFolderGivesAMessage) {
     TempDir dir;
     Project p = startup_project();
     const SequenceFileResult result =
-        export_output_sequence(dir.file("missing/folder/x.a_seq"), output_sequence(p, 1), captions());
+        export_output_sequence(dir.file("missing/folder/x.a_seq"), output_sequence(p, 1), captions(), english());
     EXPECT_FALSE(result);
     EXPECT_NE(result.message.find("could not be written"), std::string::npos) << result.message;
 }
@@ -261,9 +273,9 @@ TEST_P(SequenceBadImport, GivesAMessageAndChangesNothing) {
     const Project before = p;
     SequenceFileResult result;
     switch (c.kind) {
-        case Kind::output: result = import_output_sequence(path, output_sequence(p, 2)); break;
-        case Kind::function: result = import_function_sequence(path, function_sequence(p, 2)); break;
-        case Kind::servo: result = import_servo_sequence(path, p, 2); break;
+        case Kind::output: result = import_output_sequence(path, output_sequence(p, 2), english()); break;
+        case Kind::function: result = import_function_sequence(path, function_sequence(p, 2), english()); break;
+        case Kind::servo: result = import_servo_sequence(path, p, 2, english()); break;
     }
     EXPECT_FALSE(result);
     EXPECT_NE(result.message.find(c.message_part), std::string::npos) << result.message;
@@ -350,3 +362,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace orbelle
+
+namespace orbelle::test {
+namespace {
+
+// The messages come from the text table: a German user reads them in German.
+TEST(SequenceFileMessages, SpeakTheLanguageOfTheTextTable) {
+    TextTable german;
+    german.apply_file(std::string(ORBELLE_LANG_DIR) + "/Deutsch.lang");
+    TempDir dir;
+    Project p = startup_project();
+    const struct {
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"37\t1\t37\t\r\n", "Zeile 1: Schrittzahl 37 liegt außerhalb 1 - 36."},
+        {"2\tone\t2\t\r\n", "Zeile 1: Wert für Schleifenstart \"one\" ist keine ganze Zahl."},
+        {"", "Die Datei ist leer."},
+    };
+    for (const auto& c : cases) {
+        const SequenceFileResult r = import_output_sequence(dir.write("x.a_seq", c.bytes), output_sequence(p, 1), text_lookup(german));
+        EXPECT_EQ(r.message, c.expected);
+    }
+    const SequenceFileResult missing = import_output_sequence(dir.file("none.a_seq"), output_sequence(p, 1), text_lookup(german));
+    EXPECT_EQ(missing.message, "Die Datei \"" + dir.file("none.a_seq") + "\" kann nicht gelesen werden: Datei nicht gefunden.");
+}
+
+}  // namespace
+}  // namespace orbelle::test

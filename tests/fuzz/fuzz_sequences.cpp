@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/sequences/sequence_files.h"
@@ -18,14 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int k = 1; k <= servo_sequence_count; ++k) set_servo_step_count(p, k, 10);
         return p;
     }();
+    // Messages are made of texts; none are needed to find a crash.
+    static const std::string no_text;
+    static const TextLookup no_texts = [](int) -> const std::string& { return no_text; };
     Project p = start;
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     const int which = data[0] % 3;
     const int n = data[0] / 3 % 8 + 1;
     SequenceFileResult result;
-    if (which == 0) result = apply_output_sequence_file(bytes, output_sequence(p, n));
-    else if (which == 1) result = apply_function_sequence_file(bytes, function_sequence(p, n));
-    else result = apply_servo_sequence_file(bytes, p, n % servo_sequence_count + 1);
+    if (which == 0) result = apply_output_sequence_file(bytes, output_sequence(p, n), no_texts);
+    else if (which == 1) result = apply_function_sequence_file(bytes, function_sequence(p, n), no_texts);
+    else result = apply_servo_sequence_file(bytes, p, n % servo_sequence_count + 1, no_texts);
     if (!result && !(p == start)) std::abort();
     return 0;
 }

@@ -12,7 +12,15 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <QActionGroup>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSet>
+
 #include "gui/config_panel.h"
+#include "gui/shell_access_keys.h"
+#include "gui/shell_translations.h"
 #include "gui/notes_panel.h"
 #include "gui/shell_frames.h"
 #include "gui/widgets/tab_strip.h"
@@ -29,15 +37,18 @@ QStringList tab_texts(const QTabBar* bar) {
     return texts;
 }
 
+// The language an entry names: its caption without the access-key mark.
+QString language_of(const QAction* action) { return QString(action->text()).remove(QLatin1Char('&')); }
+
 QStringList language_entries(MainWindow& window) {
     QStringList names;
-    for (QAction* action : window.menus().languages) names << action->text();
+    for (QAction* action : window.menus().languages) names << language_of(action);
     return names;
 }
 
 QAction* language_entry(MainWindow& window, const QString& name) {
     for (QAction* action : window.menus().languages)
-        if (action->text() == name) return action;
+        if (language_of(action) == name) return action;
     return nullptr;
 }
 
@@ -63,7 +74,8 @@ private Q_SLOTS:
 
         QCOMPARE(menus.datei->title(), QStringLiteral("&Datei"));
         QCOMPARE(menus.sd_karte->title(), QStringLiteral("&SD-Karte"));
-        QCOMPARE(menus.sprache->title(), QStringLiteral("&Sprache"));
+        // "&Sprache" would share its key with "&SD-Karte": it moves to the next free letter.
+        QCOMPARE(menus.sprache->title(), QStringLiteral("S&prache"));
         QCOMPARE(menus.hilfe->title(), QStringLiteral("&Hilfe"));
         QCOMPARE(menus.neu->text(), QStringLiteral("&Neues Projekt"));
         QCOMPARE(menus.oeffnen->text(), QStringLiteral("Projekt ö&ffnen"));
@@ -198,11 +210,11 @@ private Q_SLOTS:
 
         QTest::keyClick(notes, Qt::Key_B, Qt::AltModifier);
         QVERIFY(window->baud_keys_unlocked);
-        QCOMPARE(window->status_label()->text(), QStringLiteral("Baudrate: 0"));
+        QCOMPARE(window->status_label()->text(), QStringLiteral("Baud rate: 0"));
 
         QTest::keyClick(notes, Qt::Key_6, Qt::AltModifier);
         QCOMPARE(window->settings.baud, 268800);
-        QCOMPARE(window->status_label()->text(), QStringLiteral("Baudrate: 268800"));
+        QCOMPARE(window->status_label()->text(), QStringLiteral("Baud rate: 268800"));
         QVERIFY(read_file(folder.settings_file()).contains("BAUDRATE=268800"));
         QVERIFY(notes->toPlainText().isEmpty());
 
@@ -391,6 +403,155 @@ private Q_SLOTS:
         QCOMPARE(window->menus().datei->title(), QStringLiteral("&Datei"));
         QCOMPARE(window->menus().neu->text(), QStringLiteral("&Neues Projekt erstellen"));
         QCOMPARE(language_entries(*window), QStringList({"Deutsch", "English"}));
+    }
+
+    // Qt's own texts (message-box buttons, file dialogs) follow the language menu.
+    void qt_dialogs_speak_the_chosen_language() {
+        if (qt_locale_of_language(QStringLiteral("Deutsch")).isEmpty() ||
+            !QFile::exists(qt_translations_folder({}) + QStringLiteral("/qtbase_de.qm")))
+            QSKIP("Qt's translations are not installed (qt6-translations-l10n)");
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        const auto yes_button = [] {
+            QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            return QString(box.button(QMessageBox::Cancel)->text()).remove(QLatin1Char('&'));
+        };
+        QCOMPARE(yes_button(), QStringLiteral("Abbrechen"));
+        language_entry(*window, "English")->trigger();
+        QCOMPARE(yes_button(), QStringLiteral("Cancel"));
+        language_entry(*window, "Deutsch")->trigger();
+        QCOMPARE(yes_button(), QStringLiteral("Abbrechen"));
+    }
+
+    // The program's own texts fall back to German in a language file that lacks
+    // them; the module's texts keep the text of the language shown before.
+    void program_texts_fall_back_to_german() {
+        ShellFolder folder;
+        write_language(folder.path(), "Francais", {{0, "Fichier"}});
+        auto window = folder.start();
+        QCOMPARE(window->text(1053), QStringLiteral("Baud rate: "));
+        language_entry(*window, "Francais")->trigger();
+        QCOMPARE(window->text(1053), QStringLiteral("Baudrate: "));
+        QCOMPARE(window->text(30), QStringLiteral("State"));
+        language_entry(*window, "English")->trigger();
+        QCOMPARE(window->text(1053), QStringLiteral("Baud rate: "));
+    }
+
+    // With the delivered files every entry of the menu bar and of each menu has
+    // an access key of its own, in either language; the language menu is one choice.
+    void access_keys_are_unique_and_languages_exclusive() {
+        ShellFolder folder;
+        for (const char* language : {"Deutsch", "English"}) {
+            QFile::remove(folder.file(QString::fromLatin1(language) + ".lang"));
+            QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + language + ".lang",
+                        folder.file(QString::fromLatin1(language) + ".lang"));
+        }
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        QVERIFY(window->menus().language_group->isExclusive());
+        for (const char* language : {"English", "Deutsch"}) {
+            language_entry(*window, language)->trigger();
+            QList<QList<QAction*>> lists;
+            QList<QAction*> titles;
+            for (QAction* title : window->menuBar()->actions()) {
+                titles << title;
+                lists << title->menu()->actions();
+            }
+            lists << titles;
+            for (const QList<QAction*>& list : lists) {
+                QSet<QChar> keys;
+                for (QAction* action : list) {
+                    if (action->isSeparator() || action->text().isEmpty() ||
+                        action->objectName().startsWith(QStringLiteral("mnu_recent_")))
+                        continue;
+                    const QChar key = access_key(action->text());
+                    QVERIFY2(!key.isNull(), qPrintable(QStringLiteral("%1: %2").arg(language, action->text())));
+                    QVERIFY2(!keys.contains(key), qPrintable(QStringLiteral("%1: %2").arg(language, action->text())));
+                    keys.insert(key);
+                }
+            }
+            int checked = 0;
+            for (QAction* entry : window->menus().languages) checked += entry->isChecked() ? 1 : 0;
+            QCOMPARE(checked, 1);
+        }
+    }
+
+    // Switching to English leaves no German caption on the shell: menus, toolbar,
+    // tabs, frames and buttons (compared with every German text that differs from its English one).
+    void english_leaves_no_german_caption() {
+        ShellFolder folder;
+        for (const char* language : {"Deutsch", "English"}) {
+            QFile::remove(folder.file(QString::fromLatin1(language) + ".lang"));
+            QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + language + ".lang",
+                        folder.file(QString::fromLatin1(language) + ".lang"));
+        }
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        language_entry(*window, "English")->trigger();
+
+        orbelle::TextTable de;
+        de.apply_file(ORBELLE_LANG_DIR "/Deutsch.lang");
+        orbelle::TextTable en;
+        en.apply_file(ORBELLE_LANG_DIR "/English.lang");
+        QSet<QString> german;
+        for (int id = 0; id < orbelle::TextTable::size; ++id) {
+            const QString d = qs(de[id]).remove(QLatin1Char('&')).trimmed();
+            if (d.size() > 2 && d != qs(en[id]).remove(QLatin1Char('&')).trimmed()) german.insert(d);
+        }
+        QStringList shown;
+        for (QAction* title : window->menuBar()->actions()) {
+            shown << title->text();
+            for (QAction* action : title->menu()->actions()) shown << action->text();
+        }
+        for (QMenu* context : {window->menus().a_seq, window->menus().s_seq, window->menus().f_seq})
+            for (QAction* action : context->actions()) shown << action->text();
+        for (QAction* action : window->menus().toolbar->actions()) shown << action->toolTip() << action->text();
+        for (const QTabBar* bar : {static_cast<const QTabBar*>(window->main_tabs()),
+                                   static_cast<const QTabBar*>(window->config_panel()->tab_strip())})
+            shown << tab_texts(bar);
+        for (const QWidget* frame : {static_cast<QWidget*>(window->status_frame()), static_cast<QWidget*>(window->card_frame()),
+                                     static_cast<QWidget*>(window->cable_frame())}) {
+            for (const QLabel* label : frame->findChildren<QLabel*>()) shown << label->text();
+            for (const QPushButton* button : frame->findChildren<QPushButton*>()) shown << button->text();
+            for (const QGroupBox* box : frame->findChildren<QGroupBox*>()) shown << box->title();
+            if (const auto* box = qobject_cast<const QGroupBox*>(frame)) shown << box->title();
+        }
+        for (const QString& text : shown) {
+            const QString plain = QString(text).remove(QLatin1Char('&')).trimmed();
+            QVERIFY2(!german.contains(plain), qPrintable(plain));
+        }
+    }
+
+    // orbelle --version and --help answer on the terminal; no display is needed.
+    void terminal_answers_without_a_window() {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/orbelle");
+        if (!QFile::exists(program)) QSKIP("orbelle is not built beside the tests");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));  // would fail if a window opened
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        const auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            process.waitForFinished(20000);
+            return std::make_pair(process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()));
+        };
+        const auto version = run({QStringLiteral("--version")});
+        QCOMPARE(version.first, 0);
+        QCOMPARE(version.second, QStringLiteral("ZOR-TK-4 Orbelle V1.60b\n"));
+        const auto help = run({QStringLiteral("--help")});
+        QCOMPARE(help.first, 0);
+        QVERIFY2(help.second.startsWith(QStringLiteral("Aufruf: orbelle")), qPrintable(help.second));
+        const auto english = run({QStringLiteral("--language"), QStringLiteral("English"), QStringLiteral("--help")});
+        QVERIFY2(english.second.startsWith(QStringLiteral("Usage: orbelle")), qPrintable(english.second));
+        QVERIFY(english.second.contains(QStringLiteral("--screenshot FILE|FOLDER")));
+        const auto screenshot = run({QStringLiteral("--screenshot"), QStringLiteral("/no/such/folder/shot.png")});
+        QCOMPARE(screenshot.first, 1);
+        QVERIFY2(screenshot.second.contains(QStringLiteral("/no/such/folder")), qPrintable(screenshot.second));
+        QVERIFY2(screenshot.second.contains(QStringLiteral("existiert nicht")), qPrintable(screenshot.second));
     }
 };
 

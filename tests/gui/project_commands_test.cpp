@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(w.commands->projektordner(), w.project_path({}));
         QCOMPARE(w.window->notes_panel()->project_folder(), QDir::toNativeSeparators(w.project_path({})));
         QVERIFY(!w.window->project_changed);
-        QVERIFY(w.window->status_label()->text().isEmpty());
+        QCOMPARE(w.window->status_label()->text(), de(1054) + file);
         QVERIFY(read_file(w.shell.settings_file()).contains("RECENT_1=" + file.toUtf8()));
         QVERIFY(!w.window->commands_locked());
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(w.project() == saved);
         QCOMPARE(w.notes()->toPlainText(), QStringLiteral("Kipper mit Kran\nÖlpumpe & Licht"));
         QVERIFY(!w.window->project_changed);
-        QVERIFY(w.window->status_label()->text().isEmpty());
+        QCOMPARE(w.window->status_label()->text(), de(1055) + w.project_path(QStringLiteral("kipper.zor")));
     }
 
     void open_dialog_starts_in_the_project_folder() {
@@ -210,8 +210,10 @@ private Q_SLOTS:
         QVERIFY(w.window->settings.recent_files == recent);
         QVERIFY(!w.window->commands_locked());
 
+        // A file that is not there says so besides the state text.
+        const QString cause = contents.isEmpty() ? QStringLiteral("\r\n") + path + QStringLiteral(": ") + de(1070) : QString();
         const QString expected = message == 632
-                                     ? de(631) + QStringLiteral("|") + de(632) + QStringLiteral("!")
+                                     ? de(631) + QStringLiteral("|") + de(632) + QStringLiteral("!") + cause
                                      : de(631) + QStringLiteral("|") + de(297) + QStringLiteral(" '") + path +
                                            QStringLiteral("'!");
         QCOMPARE(w.dialogs->shown.last(), expected);
@@ -348,7 +350,6 @@ private Q_SLOTS:
         QVERIFY(w.commands->open_file(w.project_path(QStringLiteral("n.zor"))));
         QCOMPARE(w.notes()->toPlainText(), QStringLiteral("Zeile 1\nZeile 2"));
         QVERIFY(!w.window->project_changed);
-        QVERIFY(w.window->status_label()->text().isEmpty());
     }
 
     void output_names_are_edited_on_the_outputs_page() {
@@ -451,7 +452,8 @@ private Q_SLOTS:
         const auto recent = w.window->settings.recent_files;
         const Project before = w.project();
         w.window->menus().recent[2]->trigger();
-        QCOMPARE(w.dialogs->shown.last(), de(631) + QStringLiteral("|") + de(632) + QStringLiteral("!"));
+        QCOMPARE(w.dialogs->shown.last(), de(631) + QStringLiteral("|") + de(632) + QStringLiteral("!\r\n") +
+                                              w.project_path(QStringLiteral("r2.zor")) + QStringLiteral(": ") + de(1070));
         QVERIFY(w.window->settings.recent_files == recent);
         QVERIFY(w.project() == before);
         QCOMPARE(qs(w.window->settings.project_file), w.project_path(QStringLiteral("r1.zor")));
@@ -472,7 +474,7 @@ private Q_SLOTS:
         QCOMPARE(second.window->windowTitle(), QStringLiteral("last.zor - ") + second.window->orbelle_version);
         QVERIFY(!second.window->project_changed);
         QVERIFY(!second.window->commands_locked());
-        QVERIFY(second.window->status_label()->text().isEmpty());
+        QCOMPARE(second.window->status_label()->text(), de(1055) + qs(saved_path.toStdString()));
         // What the file holds came back: saved again it gives the same file.
         QVERIFY(second.save_as(QStringLiteral("again.zor")));
         QCOMPARE(read_file(second.project_path(QStringLiteral("again.zor"))), read_file(QString::fromUtf8(saved_path)));
@@ -512,6 +514,69 @@ private Q_SLOTS:
         QVERIFY(w.commands->open_file(w.project_path(QStringLiteral("volt.zor"))));
         QVERIFY(w.commands->save());
         QCOMPARE(read_file(w.project_path(QStringLiteral("volt.zor"))), first);
+    }
+
+    // A project file cut short is opened only when the user says so; the file stays as it was.
+    void damaged_project_asks_before_it_opens_data() {
+        QTest::addColumn<int>("keep");  // bytes of the intact file kept; negative: up to "Ausgang 10="
+        QTest::newRow("first 100 bytes") << 100;
+        QTest::newRow("cut in the last section") << -1;
+    }
+    void damaged_project_asks_before_it_opens() {
+        QFETCH(int, keep);
+        ProjectWindow w;
+        w.project().outputs[21].name = "Rundumleuchte";
+        w.window->document().edited();
+        QVERIFY(w.save_as(QStringLiteral("whole.zor")));
+        const QByteArray whole = read_file(w.project_path(QStringLiteral("whole.zor")));
+        const QByteArray cut = whole.left(keep >= 0 ? keep : whole.indexOf("Ausgang 10="));
+        const QString path = w.project_path(QStringLiteral("cut.zor"));
+        write_file(path, cut);
+        w.edit_field(10, "6");
+        QVERIFY(w.save_as(QStringLiteral("current.zor")));
+        const Project before = w.project();
+
+        w.dialogs->answers = {orbelle::Answer::no};
+        QVERIFY(!w.commands->open_file(path));
+        QCOMPARE(w.dialogs->asked.size(), 1);
+        QVERIFY(w.dialogs->asked.last().startsWith(de(1030) + QStringLiteral("|") + de(1031) + QStringLiteral("'") + path));
+        QVERIFY(w.project() == before);
+        QCOMPARE(qs(w.window->settings.project_file), w.project_path(QStringLiteral("current.zor")));
+        QVERIFY(!w.window->commands_locked());
+
+        w.dialogs->answers = {orbelle::Answer::yes};
+        QVERIFY(w.commands->open_file(path));
+        QCOMPARE(qs(w.window->settings.project_file), path);
+        QCOMPARE(read_file(path), cut);
+    }
+
+    // The keys of every desktop program: Ctrl+S saves, the others sit on their menu entries.
+    void desktop_keys() {
+        ProjectWindow w;
+        const MainMenus& menus = w.window->menus();
+        QCOMPARE(menus.neu->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(menus.oeffnen->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(menus.speichern->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(menus.speichern_unter->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        QCOMPARE(menus.drucken->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(menus.beenden->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+
+        QVERIFY(w.save_as(QStringLiteral("keys.zor")));
+        w.edit_field(10, "9");
+        w.window->show();
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        w.window->show_main_page(7);
+        w.notes()->setFocus();
+        QTest::keyClick(w.notes(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(read_file(w.project_path(QStringLiteral("keys.zor"))).contains("CV010=9"));
+        QVERIFY(!w.window->project_changed);
+        QCOMPARE(w.window->status_label()->text(), de(1054) + w.project_path(QStringLiteral("keys.zor")));
+
+        // Ctrl+Shift+S asks for a new name.
+        const int asked = w.dialogs->save_folders.size();
+        QTest::keyClick(w.notes(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(w.dialogs->save_folders.size(), asked + 1);
     }
 };
 

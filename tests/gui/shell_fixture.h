@@ -49,7 +49,8 @@ inline QMap<int, QString> german_texts() {
             {274, "' speichern?"}, {322, "Die Bedienungsanleitung"}, {323, "konnte nicht"}, {324, "geöffnet werden."},
             {325, "Datei: "}, {326, " fehlt."}, {327, "Bedienungsanleitung"}, {333, "SD-Karte"},
             {340, "keine Karte"}, {347, "Karte fehlt"}, {449, "Schreibschutz?"}, {450, "Karte prüfen"},
-            {451, "Nochmals versuchen"}, {489, "Zusatzsounds 3"}, {579, "Automatisch"}};
+            {451, "Nochmals versuchen"}, {489, "Zusatzsounds 3"}, {579, "Automatisch"}, {1050, ": noch nicht verfügbar."},
+            {1053, "Baudrate: "}};
 }
 inline QMap<int, QString> english_texts() {
     return {{0, "File"}, {1, "SD card"}, {2, "Language"}, {3, "Help"}, {4, "&New project"},
@@ -58,7 +59,7 @@ inline QMap<int, QString> english_texts() {
             {24, "General"}, {30, "State"}, {43, "Write to SD card"}, {271, "Save project?"},
             {272, "The project has changed. Save it?"}, {273, "Save changes to '"}, {274, "'?"},
             {327, "Manual"}, {333, "SD card"}, {340, "no card"}, {347, "card missing"},
-            {579, "Automatic"}};
+            {579, "Automatic"}, {1053, "Baud rate: "}};
 }
 
 struct RecordingDialogs : ShellDialogs {

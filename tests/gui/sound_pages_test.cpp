@@ -70,7 +70,7 @@ private Q_SLOTS:
         QTest::newRow("reverse shift") << 74 << QStringLiteral("Gangwechsel FG4 <-- FG5 rückwärts:");
         QTest::newRow("driving sound 2") << 10 << QStringLiteral("Anlassgeräusch 2:");
         QTest::newRow("loop") << 101 << QStringLiteral("Zusatzsound 1 Schleife:");
-        QTest::newRow("second stop") << 105 << QStringLiteral("Zusatzsound 2 Stop:");
+        QTest::newRow("second stop") << 105 << QStringLiteral("Zusatzsound 2 Stopp:");
         QTest::newRow("additional 7") << 110 << QStringLiteral("Zusatzsound 7:");
         QTest::newRow("servo 1") << 80 << QStringLiteral("Servo 1 aus Grundstellung:");
         QTest::newRow("servo 3") << 77 << QStringLiteral("Servo 3 in Grundstellung:");

@@ -1,6 +1,7 @@
 #include "core/lang/text_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -18,11 +19,11 @@ constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
 constexpr std::string_view lang_extension = ".lang";
 
 // Applies one "id=text" line.
-void apply_line(std::array<std::string, TextTable::size>& texts, std::string_view line) {
+void apply_line(std::array<std::string, TextTable::size>& texts, std::string_view line, int first_id) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return;  // comments and empty lines
     const std::int64_t id = leading_number(line.substr(0, eq));
-    if (id < 0 || id >= TextTable::size) return;
+    if (id < 0 || id < first_id || id >= TextTable::size) return;
     std::string text;
     text.reserve(line.size() - eq - 1);
     for (char c : line.substr(eq + 1))
@@ -43,11 +44,11 @@ const std::string& TextTable::operator[](int id) const {
     return texts_[static_cast<std::size_t>(id)];
 }
 
-void TextTable::apply(std::string_view utf8_text) {
+void TextTable::apply(std::string_view utf8_text, int first_id) {
     // Lines end in CR LF; a lone LF or a lone CR ends a line as well.
     while (!utf8_text.empty()) {
         const std::size_t end = utf8_text.find_first_of("\r\n");
-        apply_line(texts_, utf8_text.substr(0, end));
+        apply_line(texts_, utf8_text.substr(0, end), first_id);
         if (end == std::string_view::npos) break;
         std::size_t next = end + 1;
         if (utf8_text[end] == '\r' && next < utf8_text.size() && utf8_text[next] == '\n') ++next;
@@ -55,7 +56,7 @@ void TextTable::apply(std::string_view utf8_text) {
     }
 }
 
-bool TextTable::apply_file(const std::string& path) {
+bool TextTable::apply_file(const std::string& path, int first_id) {
     std::optional<std::string> bytes = read_file_bounded(path, max_file_size, OverLimit::truncate);
     if (!bytes) return false;
     // A file cut at the bound would end in half a line; that line is dropped.
@@ -66,9 +67,9 @@ bool TextTable::apply_file(const std::string& path) {
     // The delivered files are Windows-1252; one saved as UTF-8 with a BOM is taken as it is.
     const std::string_view view(*bytes);
     if (view.substr(0, utf8_bom.size()) == utf8_bom)
-        apply(view.substr(utf8_bom.size()));
+        apply(view.substr(utf8_bom.size()), first_id);
     else
-        apply(cp1252_to_utf8(view));
+        apply(cp1252_to_utf8(view), first_id);
     return true;
 }
 
@@ -76,6 +77,14 @@ std::string language_from_setting(const std::string& stored) {
     static constexpr std::array<const char*, 4> by_digit = {"Deutsch", "English", "Francais", "Dansk"};
     if (stored.size() == 1 && stored[0] >= '0' && stored[0] <= '3') return by_digit[stored[0] - '0'];
     return stored;
+}
+
+std::string language_from_locale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return std::string(value).rfind("de", 0) == 0 ? "Deutsch" : "English";
+    }
+    return "English";
 }
 
 std::string language_file_path(const std::string& program_folder, const std::string& language) {

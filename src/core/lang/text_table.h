@@ -18,6 +18,7 @@ public:
     // (messages and captions the module's texts do not cover).
     static constexpr int size = 2000;
     static constexpr int last_module_id = 700;
+    static constexpr int first_program_id = 1000;
     // apply_file reads at most this much of a file; the delivered files are far smaller.
     static constexpr std::size_t max_file_size = 4u * 1024u * 1024u;
 
@@ -27,12 +28,13 @@ public:
     // Applies the lines of a language file (UTF-8 text) on top of what the table
     // holds: "id=text", TABs removed, later lines win, lines without '=' ignored,
     // ids outside 0..size-1 ignored. Entries the file lacks keep their text.
-    void apply(std::string_view utf8_text);
+    // Ids below first_id are left alone (a fallback file for the program's own texts).
+    void apply(std::string_view utf8_text, int first_id = 0);
 
     // Reads a Windows-1252 language file and applies it. False when the file is
     // missing or unreadable (then the table is unchanged). Files are bounded in
     // size; a longer one is read up to the bound.
-    bool apply_file(const std::string& path);
+    bool apply_file(const std::string& path, int first_id = 0);
 
 private:
     std::array<std::string, size> texts_{};
@@ -44,6 +46,10 @@ std::string language_from_setting(const std::string& stored);
 // The language that will actually be loaded: `language` when its file exists
 // in program_folder, otherwise "English".
 std::string effective_language(const std::string& language, const std::string& program_folder);
+
+// "Deutsch" or "English" from the locale variables LC_ALL, LC_MESSAGES and
+// LANG, the first one set deciding: German for de_*, English otherwise.
+std::string language_from_locale();
 
 // Path of the language file of `language` in program_folder.
 std::string language_file_path(const std::string& program_folder, const std::string& language);

@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 
+#include "core/lang/file_problem.h"
 #include "core/model/fields.h"
 #include "core/model/function_codes_migration.h"
 #include "core/model/function_codes_outputs.h"
@@ -542,10 +543,28 @@ ProjectReadResult project_read(const std::string& path, const Project& current, 
     ui.status(settings.text(text_loading));
     const std::optional<IniFile> file = IniFile::load(native_path(path));
     ProjectReadResult result = read_project(file ? *file : IniFile{}, path, current, settings);
+    // A file that cannot be read at all says why: not found, a folder, no permission.
+    if (!file && result.refusal)
+        result.refusal->message += "\r\n" + path + ": " + read_problem(native_path(path), settings.text);
     if (!result.ok()) {
         ui.show(*result.refusal);
         ui.status(settings.text(title_load_error) + ".");
         return result;
+    }
+    result.missing = missing_project_parts(*file, result.version.version_zor, file_ends_with_line_break(native_path(path)));
+    if (!result.missing.empty()) {
+        const std::string title = settings.text(text_damaged_title);
+        if (settings.open_damaged) {
+            ui.show({title, damaged_project_text(path, result.missing, settings.text, false), MessageIcon::exclamation});
+        } else {
+            const Question question{title, damaged_project_text(path, result.missing, settings.text, true),
+                                    AskButtons::yes_no, MessageIcon::exclamation};
+            if (ui.ask(question) != Answer::yes) {
+                result.project.reset();
+                ui.status(settings.text(title_load_error) + ".");
+                return result;
+            }
+        }
     }
     state.project_file = path;
     state.projektordner = folder_part(path);

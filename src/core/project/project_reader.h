@@ -9,6 +9,7 @@
 #include "core/interaction.h"
 #include "core/lang/text_lookup.h"
 #include "core/model/project.h"
+#include "core/project/project_damage.h"
 #include "core/project/project_writer.h"
 
 namespace orbelle {
@@ -16,6 +17,9 @@ namespace orbelle {
 struct ProjectReadSettings {
     TextLookup text;               // texts of the messages
     char decimal_separator = ',';  // the user's regional decimal separator
+    // A damaged file of the current version: false asks whether to open it
+    // anyway, true only warns (the user has said so beforehand).
+    bool open_damaged = false;
 };
 
 // The version a VERSION value names: 100 x major + minor and the five
@@ -34,6 +38,7 @@ struct ProjectReadResult {
     std::optional<Project> project;  // the loaded project; empty when the file was refused
     ProjectVersion version;
     std::optional<Message> refusal;  // the error box shown for a refused file
+    std::vector<MissingPart> missing;  // what a damaged file lacks (see project_damage.h)
     bool ok() const { return project.has_value(); }
 };
 
@@ -44,7 +49,9 @@ ProjectReadResult read_project(const IniFile& file, const std::string& path, con
                                const ProjectReadSettings& settings);
 
 // Loads the project file at `path`. A missing, unreadable or foreign file is
-// refused with its error box and nothing changes; otherwise the result holds
+// refused with its error box and nothing changes; a damaged file of the current
+// version is opened only when the user says so (or open_damaged is set, which
+// shows the warning alone). Otherwise the result holds
 // the new project and `state` names the file (project_changed cleared). The
 // caller puts the project in place, then measures the sounds and refreshes.
 ProjectReadResult project_read(const std::string& path, const Project& current, ProjectFileState& state,

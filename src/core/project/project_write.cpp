@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/lang/file_problem.h"
 #include "core/ini/file_io.h"
 #include "core/project/project_writer.h"
 #include "core/text/paths.h"
@@ -70,7 +71,8 @@ public:
         set_state(write_state::replacing);
         std::string error;
         if (!file.save(native_path(target_), &error))
-            return fail(error_number_for_description(error), error);
+            return fail(error_number_for_description(error),
+                        "\"" + target_ + "\": " + write_problem(native_path(target_), system_error_in(error), settings_.text));
 
         if (!backup_) {
             set_state(write_state::closing);
@@ -123,7 +125,8 @@ private:
             if (ec) {
                 // The slots copied so far point at their copies: that change is not saved yet.
                 if (result_.sounds_copied > 0) state_.project_changed = true;
-                fail(error_number_for(ec.value()), "\"" + file + "\" -> \"" + copy + "\": " + ec.message());
+                fail(error_number_for(ec.value()),
+                     "\"" + file + "\" -> \"" + copy + "\": " + settings_.text(file_problem_text_id(ec.value())));
                 return false;
             }
             file = copy;

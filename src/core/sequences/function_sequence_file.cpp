@@ -23,35 +23,35 @@ struct FunctionSequenceFile {
     std::vector<FunctionStep> steps;
 };
 
-std::optional<std::string> read_step(const std::string& line, std::size_t line_index, FunctionSequenceFile& file) {
+std::optional<std::string> read_step(const std::string& line, std::size_t line_index, FunctionSequenceFile& file,
+                                     const Words& w) {
     std::vector<int> n;
-    if (auto why = read_numbers(line, line_index, {"function", "switch", "duration code"}, n)) return why;
-    const std::string prefix = line_prefix(line_index);
-    if (n[0] > 255) return prefix + outside("the function", n[0], 0, 255);
-    if (!allowed_in_function_sequence(n[0]))
-        return prefix + "the function " + std::to_string(n[0]) +
-               " starts a function sequence, which a function-sequence step cannot do.";
-    if (n[1] > 1) return prefix + outside("the switch", n[1], 0, 1);
+    if (auto why = read_numbers(line, line_index, {text::function, text::switch_, text::duration_code}, n, w)) return why;
+    const std::string prefix = line_prefix(line_index, w);
+    if (n[0] > 255) return prefix + outside(w(text::function), n[0], 0, 255, w);
+    if (!allowed_in_function_sequence(n[0])) return prefix + w(text::starts_function_sequence, {std::to_string(n[0])});
+    if (n[1] > 1) return prefix + outside(w(text::switch_), n[1], 0, 1, w);
     if (n[2] < min_duration_code || n[2] > max_duration_code)
-        return prefix + outside("the duration code", n[2], min_duration_code, max_duration_code);
+        return prefix + outside(w(text::duration_code), n[2], min_duration_code, max_duration_code, w);
     file.steps.push_back({n[0], n[1], n[2]});
     return std::nullopt;
 }
 
-std::optional<std::string> read_file(std::string_view bytes, FunctionSequenceFile& file) {
-    if (auto why = not_text_reason(bytes)) return why;
+std::optional<std::string> read_file(std::string_view bytes, FunctionSequenceFile& file, const Words& w) {
+    if (auto why = not_text_reason(bytes, w)) return why;
     const std::vector<std::string> lines = split_lines(bytes);
-    if (lines.empty()) return "The file is empty.";
+    if (lines.empty()) return w(text::empty);
     std::vector<int> n;
-    if (auto why = read_numbers(lines[0], 0, {"number of steps", "loop start", "loop end", "mode"}, n)) return why;
+    if (auto why = read_numbers(lines[0], 0, {text::number_of_steps, text::loop_start, text::loop_end, text::mode}, n, w))
+        return why;
     file.fields = {n[0], n[1], n[2]};
     file.mode = n[3];
-    if (auto why = check_fields(file.fields)) return why;
+    if (auto why = check_fields(file.fields, w)) return why;
     if (file.mode >= function_sequence_mode_count)
-        return line_prefix(0) + outside("the mode", file.mode, 0, function_sequence_mode_count - 1);
-    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps)) return why;
+        return line_prefix(0, w) + outside(w(text::mode), file.mode, 0, function_sequence_mode_count - 1, w);
+    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps, w)) return why;
     for (std::size_t i = first_step_line; i < lines.size(); ++i)
-        if (auto why = read_step(lines[i], i, file)) return why;
+        if (auto why = read_step(lines[i], i, file, w)) return why;
     return std::nullopt;
 }
 
@@ -83,23 +83,26 @@ std::string function_sequence_file_bytes(FunctionSequenceView block) {
     return text;
 }
 
-SequenceFileResult apply_function_sequence_file(std::string_view bytes, FunctionSequenceBlock block) {
+SequenceFileResult apply_function_sequence_file(std::string_view bytes, FunctionSequenceBlock block,
+                                                const TextLookup& text) {
     FunctionSequenceFile file;
-    if (auto why = read_file(bytes, file)) return SequenceFileResult::failure(*why);
+    if (auto why = read_file(bytes, file, Words(text))) return SequenceFileResult::failure(*why);
     store(file, block);
     return SequenceFileResult::success();
 }
 
-SequenceFileResult export_function_sequence(const std::string& path, FunctionSequenceView block) {
-    if (auto why = write(path, function_sequence_file_bytes(block))) return SequenceFileResult::failure(*why);
+SequenceFileResult export_function_sequence(const std::string& path, FunctionSequenceView block,
+                                            const TextLookup& text) {
+    if (auto why = write(path, function_sequence_file_bytes(block), Words(text))) return SequenceFileResult::failure(*why);
     return SequenceFileResult::success();
 }
 
-SequenceFileResult import_function_sequence(const std::string& path, FunctionSequenceBlock block) {
+SequenceFileResult import_function_sequence(const std::string& path, FunctionSequenceBlock block,
+                                            const TextLookup& text) {
     std::string error;
-    const auto bytes = read(path, error);
+    const auto bytes = read(path, error, Words(text));
     if (!bytes) return SequenceFileResult::failure(error);
-    return apply_function_sequence_file(*bytes, block);
+    return apply_function_sequence_file(*bytes, block, text);
 }
 
 }  // namespace orbelle

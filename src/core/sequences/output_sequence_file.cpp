@@ -30,57 +30,57 @@ std::optional<int> output_of_header(const std::string& header) {
     return number;
 }
 
-std::optional<std::string> read_header(const std::string& line, OutputSequenceFile& file) {
+std::optional<std::string> read_header(const std::string& line, OutputSequenceFile& file, const Words& w) {
     const std::vector<std::string> headers = split_fields(line);
-    if (headers.empty()) return line_prefix(header_line) + "the header row is empty.";
+    if (headers.empty()) return line_prefix(header_line, w) + w(text::header_empty);
     for (std::size_t i = 1; i < headers.size(); ++i) {
         const auto output = output_of_header(headers[i]);
-        if (!output)
-            return line_prefix(header_line) + "the column header " + quoted(headers[i]) + " names no output 1 - 22.";
+        if (!output) return line_prefix(header_line, w) + w(text::header_names_no_output, {quoted(headers[i])});
         if (std::find(file.outputs.begin(), file.outputs.end(), *output) != file.outputs.end())
-            return line_prefix(header_line) + "output " + std::to_string(*output) + " has two columns.";
+            return line_prefix(header_line, w) + w(text::output_twice, {std::to_string(*output)});
         file.outputs.push_back(*output);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> read_step(const std::string& line, std::size_t line_index, OutputSequenceFile& file) {
+std::optional<std::string> read_step(const std::string& line, std::size_t line_index, OutputSequenceFile& file,
+                                     const Words& w) {
     const std::vector<std::string> fields = split_fields(line);
     const std::size_t expected = 1 + file.outputs.size();
+    const std::string prefix = line_prefix(line_index, w);
     if (fields.size() != expected)
-        return line_prefix(line_index) + "expected " + std::to_string(expected) +
-               " values separated by tabs (the duration and one level per output), found " +
-               std::to_string(fields.size()) + ".";
-    if (!is_decimal_text(fields[0], {"s", "ms"})) return line_prefix(line_index) + quoted(fields[0]) + " is no duration.";
+        return prefix + w(text::expected_values, {std::to_string(expected), std::to_string(fields.size())});
+    if (!is_decimal_text(fields[0], {"s", "ms"})) return prefix + w(text::no_duration, {quoted(fields[0])});
     const auto duration = duration_code_of_text(scale, fields[0]);
     if (!duration)
-        return line_prefix(line_index) + "the duration " + quoted(fields[0]) + " lies outside " +
-               duration_text(scale, min_duration_code) + " - " + duration_text(scale, max_duration_code) + ".";
+        return prefix + outside(w(text::duration), quoted(fields[0]), duration_text(scale, min_duration_code),
+                                duration_text(scale, max_duration_code), w);
     file.durations.push_back(*duration);
     std::vector<int> levels;
     for (std::size_t i = 1; i < fields.size(); ++i) {
-        if (!is_decimal_text(fields[i], {"%"})) return line_prefix(line_index) + quoted(fields[i]) + " is no level.";
+        if (!is_decimal_text(fields[i], {"%"})) return prefix + w(text::no_level, {quoted(fields[i])});
         const auto level = level_code_of_text(fields[i]);
-        if (!level) return line_prefix(line_index) + "the level " + quoted(fields[i]) + " lies outside 0% - 100%.";
+        if (!level) return prefix + outside(w(text::level), quoted(fields[i]), "0%", "100%", w);
         levels.push_back(*level);
     }
     file.levels.push_back(std::move(levels));
     return std::nullopt;
 }
 
-std::optional<std::string> read_file(std::string_view bytes, OutputSequenceFile& file) {
-    if (auto why = not_text_reason(bytes)) return why;
+std::optional<std::string> read_file(std::string_view bytes, OutputSequenceFile& file, const Words& w) {
+    if (auto why = not_text_reason(bytes, w)) return why;
     const std::vector<std::string> lines = split_lines(bytes);
-    if (lines.empty()) return "The file is empty.";
+    if (lines.empty()) return w(text::empty);
     std::vector<int> numbers;
-    if (auto why = read_numbers(lines[0], 0, {"number of steps", "loop start", "loop end"}, numbers)) return why;
+    if (auto why = read_numbers(lines[0], 0, {text::number_of_steps, text::loop_start, text::loop_end}, numbers, w))
+        return why;
     file.fields = {numbers[0], numbers[1], numbers[2]};
-    if (auto why = check_fields(file.fields)) return why;
-    if (lines.size() <= header_line) return "The file ends after line 1: the header row and the steps are missing.";
-    if (auto why = read_header(lines[header_line], file)) return why;
-    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps)) return why;
+    if (auto why = check_fields(file.fields, w)) return why;
+    if (lines.size() <= header_line) return w(text::no_header);
+    if (auto why = read_header(lines[header_line], file, w)) return why;
+    if (auto why = step_count_mismatch(lines.size() - first_step_line, file.fields.steps, w)) return why;
     for (std::size_t i = first_step_line; i < lines.size(); ++i)
-        if (auto why = read_step(lines[i], i, file)) return why;
+        if (auto why = read_step(lines[i], i, file, w)) return why;
     return std::nullopt;
 }
 
@@ -114,24 +114,25 @@ std::string output_sequence_file_bytes(OutputSequenceView block, const SequenceC
     return utf8_to_cp1252(text);
 }
 
-SequenceFileResult apply_output_sequence_file(std::string_view bytes, OutputSequenceBlock block) {
+SequenceFileResult apply_output_sequence_file(std::string_view bytes, OutputSequenceBlock block, const TextLookup& text) {
     OutputSequenceFile file;
-    if (auto why = read_file(bytes, file)) return SequenceFileResult::failure(*why);
+    if (auto why = read_file(bytes, file, Words(text))) return SequenceFileResult::failure(*why);
     store(file, block);
     return SequenceFileResult::success();
 }
 
 SequenceFileResult export_output_sequence(const std::string& path, OutputSequenceView block,
-                                          const SequenceCaptions& captions) {
-    if (auto why = write(path, output_sequence_file_bytes(block, captions))) return SequenceFileResult::failure(*why);
+                                          const SequenceCaptions& captions, const TextLookup& text) {
+    if (auto why = write(path, output_sequence_file_bytes(block, captions), Words(text)))
+        return SequenceFileResult::failure(*why);
     return SequenceFileResult::success();
 }
 
-SequenceFileResult import_output_sequence(const std::string& path, OutputSequenceBlock block) {
+SequenceFileResult import_output_sequence(const std::string& path, OutputSequenceBlock block, const TextLookup& text) {
     std::string error;
-    const auto bytes = read(path, error);
+    const auto bytes = read(path, error, Words(text));
     if (!bytes) return SequenceFileResult::failure(error);
-    return apply_output_sequence_file(*bytes, block);
+    return apply_output_sequence_file(*bytes, block, text);
 }
 
 }  // namespace orbelle

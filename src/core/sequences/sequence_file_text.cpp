@@ -1,6 +1,10 @@
 #include "core/sequences/sequence_file_text.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "core/ini/file_io.h"
+#include "core/lang/file_problem.h"
 #include "core/text/cp1252.h"
 
 namespace orbelle::sequence_file {
@@ -21,6 +25,23 @@ std::size_t skip_digits(std::string_view text, std::size_t i) {
 
 }  // namespace
 
+std::string Words::operator()(int id, std::initializer_list<std::string> args) const {
+    const std::string& pattern = text_(id);
+    std::string out;
+    out.reserve(pattern.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < args.size()) out += *(args.begin() + n);
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string tabbed(const std::vector<std::string>& fields) {
     std::string line;
     for (const std::string& field : fields) {
@@ -30,12 +51,12 @@ std::string tabbed(const std::vector<std::string>& fields) {
     return line;
 }
 
-std::optional<std::string> not_text_reason(std::string_view bytes) {
-    if (bytes.empty()) return "The file is empty.";
+std::optional<std::string> not_text_reason(std::string_view bytes, const Words& w) {
+    if (bytes.empty()) return w(text::empty);
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return "The file holds binary data and is no sequence file.";
+            return w(text::binary);
     }
     return std::nullopt;
 }
@@ -96,17 +117,26 @@ bool is_decimal_text(std::string_view text, const std::vector<std::string_view>&
     return false;
 }
 
-std::optional<std::string> read(const std::string& path, std::string& error) {
+std::optional<std::string> read(const std::string& path, std::string& error, const Words& w) {
     std::string why;
     auto bytes = read_file_bounded(path, max_file_size, OverLimit::refuse, &why);
-    if (!bytes) error = "The file cannot be read: " + why + ".";
+    if (!bytes) {
+        std::error_code ec;
+        const bool too_large = std::filesystem::is_regular_file(path, ec) &&
+                               std::filesystem::file_size(path, ec) > max_file_size && !ec;
+        const TextLookup lookup = [&w](int id) -> const std::string& { return w.text(id); };
+        error = w(text::cannot_read, {"\"" + path + "\"", too_large ? w(text::too_large) : read_problem(path, lookup)});
+    }
     return bytes;
 }
 
-std::optional<std::string> write(const std::string& path, std::string_view bytes) {
+std::optional<std::string> write(const std::string& path, std::string_view bytes, const Words& w) {
     std::string why;
+    errno = 0;
     if (write_file_atomically(path, bytes, &why)) return std::nullopt;
-    return "The sequence could not be written to \"" + path + "\": " + why + ".";
+    const int system_error = errno;
+    const TextLookup lookup = [&w](int id) -> const std::string& { return w.text(id); };
+    return w(text::cannot_write, {path, write_problem(path, system_error, lookup)});
 }
 
 std::string quoted(std::string_view field) {
@@ -118,12 +148,11 @@ std::string quoted(std::string_view field) {
     return text;
 }
 
-std::string line_prefix(std::size_t line_index) { return "Line " + std::to_string(line_index + 1) + ": "; }
+std::string line_prefix(std::size_t line_index, const Words& w) { return w(text::line, {std::to_string(line_index + 1)}); }
 
-std::optional<std::string> step_count_mismatch(std::size_t step_lines, int steps) {
+std::optional<std::string> step_count_mismatch(std::size_t step_lines, int steps, const Words& w) {
     if (step_lines == static_cast<std::size_t>(steps)) return std::nullopt;
-    return "The file holds " + std::to_string(step_lines) + " step lines, but line 1 gives " +
-           std::to_string(steps) + " steps.";
+    return w(text::step_lines, {std::to_string(step_lines), std::to_string(steps)});
 }
 
 }  // namespace orbelle::sequence_file

@@ -11,11 +11,12 @@
 //            then ten lines "1,500 ms\t0,1 s\t" CR whatever N is.
 //
 // An import reads and checks the whole file first and changes nothing unless
-// all of it is right; the message then says what is wrong. An export replaces
-// the file atomically.
+// all of it is right; the message (texts from `text`) then says what is wrong.
+// An export replaces the file atomically.
 #include <string>
 #include <string_view>
 
+#include "core/lang/text_lookup.h"
 #include "core/model/project.h"
 #include "core/sequences/function_sequence.h"
 #include "core/sequences/output_sequence.h"
@@ -44,19 +45,24 @@ std::string output_sequence_file_bytes(OutputSequenceView block, const SequenceC
 // the three fields, which outputs take part (all others stop taking part), and
 // the durations and levels of steps 1..N. A duration given in "ms" counts in
 // milliseconds. The immediate-stop flag and everything beyond N stay.
-SequenceFileResult apply_output_sequence_file(std::string_view bytes, OutputSequenceBlock block);
+SequenceFileResult apply_output_sequence_file(std::string_view bytes, OutputSequenceBlock block,
+                                    const TextLookup& text);
 SequenceFileResult export_output_sequence(const std::string& path, OutputSequenceView block,
-                                          const SequenceCaptions& captions);
-SequenceFileResult import_output_sequence(const std::string& path, OutputSequenceBlock block);
+                                          const SequenceCaptions& captions, const TextLookup& text);
+SequenceFileResult import_output_sequence(const std::string& path, OutputSequenceBlock block,
+                                    const TextLookup& text);
 
 // ---- function sequences ----------------------------------------------------------
 
 std::string function_sequence_file_bytes(FunctionSequenceView block);
 // Stores the fields, the mode and the three bytes of steps 1..N. Functions
 // 130..137 are refused as the function picker refuses them.
-SequenceFileResult apply_function_sequence_file(std::string_view bytes, FunctionSequenceBlock block);
-SequenceFileResult export_function_sequence(const std::string& path, FunctionSequenceView block);
-SequenceFileResult import_function_sequence(const std::string& path, FunctionSequenceBlock block);
+SequenceFileResult apply_function_sequence_file(std::string_view bytes, FunctionSequenceBlock block,
+                                    const TextLookup& text);
+SequenceFileResult export_function_sequence(const std::string& path, FunctionSequenceView block,
+                                    const TextLookup& text);
+SequenceFileResult import_function_sequence(const std::string& path, FunctionSequenceBlock block,
+                                    const TextLookup& text);
 
 // ---- servo sequences (k = 1, 2) ---------------------------------------------------
 
@@ -64,8 +70,11 @@ std::string servo_sequence_file_bytes(const Project& project, int k);
 // Stores the step count, "Einmal"/"Schleife", the extended travel, the sound
 // option and the texts of all ten steps. Positions must lie within
 // 0,700..2,300 ms and times within 0,1..25,5 s.
-SequenceFileResult apply_servo_sequence_file(std::string_view bytes, Project& project, int k);
-SequenceFileResult export_servo_sequence(const std::string& path, const Project& project, int k);
-SequenceFileResult import_servo_sequence(const std::string& path, Project& project, int k);
+SequenceFileResult apply_servo_sequence_file(std::string_view bytes, Project& project, int k,
+                                    const TextLookup& text);
+SequenceFileResult export_servo_sequence(const std::string& path, const Project& project, int k,
+                                    const TextLookup& text);
+SequenceFileResult import_servo_sequence(const std::string& path, Project& project, int k,
+                                    const TextLookup& text);
 
 }  // namespace orbelle

@@ -24,14 +24,14 @@ struct ServoSequenceFile {
     ServoSequence texts;
 };
 
-std::optional<std::string> read_flags(const std::string& line, ServoSequenceFile& file) {
+std::optional<std::string> read_flags(const std::string& line, ServoSequenceFile& file, const Words& w) {
     std::vector<int> n;
-    if (auto why = read_numbers(line, 0, {"number of steps", "once", "extended travel", "sound on movement"}, n))
-        return why;
-    if (n[0] < 1 || n[0] > servo_sequence_steps) return line_prefix(0) + outside("the number of steps", n[0], 1, 10);
-    const char* names[] = {"", "once", "extended travel", "sound on movement"};
+    const std::vector<int> names = {text::number_of_steps, text::once, text::extended_travel, text::sound_on_movement};
+    if (auto why = read_numbers(line, 0, names, n, w)) return why;
+    if (n[0] < 1 || n[0] > servo_sequence_steps)
+        return line_prefix(0, w) + outside(w(text::number_of_steps), n[0], 1, 10, w);
     for (std::size_t i = 1; i < n.size(); ++i)
-        if (n[i] > 1) return line_prefix(0) + outside(std::string("the value for ") + names[i], n[i], 0, 1);
+        if (n[i] > 1) return line_prefix(0, w) + outside(w(text::value_for, {w(names[i])}), n[i], 0, 1, w);
     file.steps = n[0];
     file.once = n[1] == 1;
     file.extended = n[2] == 1;
@@ -39,36 +39,35 @@ std::optional<std::string> read_flags(const std::string& line, ServoSequenceFile
     return std::nullopt;
 }
 
-std::optional<std::string> read_step(const std::string& line, std::size_t line_index, ServoSequenceFile& file) {
+std::optional<std::string> read_step(const std::string& line, std::size_t line_index, ServoSequenceFile& file,
+                                     const Words& w) {
     const std::vector<std::string> fields = split_fields(line);
-    const std::string prefix = line_prefix(line_index);
-    if (fields.size() != 2)
-        return prefix + "expected 2 texts separated by tabs (position and time), found " +
-               std::to_string(fields.size()) + ".";
-    if (!is_decimal_text(fields[0], {"ms"})) return prefix + quoted(fields[0]) + " is no position in ms.";
+    const std::string prefix = line_prefix(line_index, w);
+    if (fields.size() != 2) return prefix + w(text::expected_texts, {std::to_string(fields.size())});
+    if (!is_decimal_text(fields[0], {"ms"})) return prefix + w(text::no_position, {quoted(fields[0])});
     const std::int64_t pulse = round_half_even(decimal_value(fields[0]) * 1000);
     if (pulse < shortest_pulse || pulse > longest_pulse)
-        return prefix + "the position " + quoted(fields[0]) + " lies outside 0,700 ms - 2,300 ms.";
-    if (!is_decimal_text(fields[1], {"s"})) return prefix + quoted(fields[1]) + " is no time in s.";
+        return prefix + outside(w(text::position), quoted(fields[0]), "0,700 ms", "2,300 ms", w);
+    if (!is_decimal_text(fields[1], {"s"})) return prefix + w(text::no_time, {quoted(fields[1])});
     const std::int64_t time = servo_time_code(fields[1]);
     if (time < 1 || time > max_servo_time_code)
-        return prefix + "the time " + quoted(fields[1]) + " lies outside 0,1 s - 25,5 s.";
+        return prefix + outside(w(text::time), quoted(fields[1]), "0,1 s", "25,5 s", w);
     const auto step = static_cast<std::size_t>(line_index - first_step_line);
     file.texts.positions[step] = cp1252_to_utf8(fields[0]);
     file.texts.times[step] = cp1252_to_utf8(fields[1]);
     return std::nullopt;
 }
 
-std::optional<std::string> read_file(std::string_view bytes, ServoSequenceFile& file) {
-    if (auto why = not_text_reason(bytes)) return why;
+std::optional<std::string> read_file(std::string_view bytes, ServoSequenceFile& file, const Words& w) {
+    if (auto why = not_text_reason(bytes, w)) return why;
     const std::vector<std::string> lines = split_lines(bytes);
-    if (lines.empty()) return "The file is empty.";
-    if (auto why = read_flags(lines[0], file)) return why;
+    if (lines.empty()) return w(text::empty);
+    if (auto why = read_flags(lines[0], file, w)) return why;
     const std::size_t steps = lines.size() - first_step_line;
     if (steps != static_cast<std::size_t>(servo_sequence_steps))
-        return "The file holds " + std::to_string(steps) + " step lines instead of 10.";
+        return w(text::servo_step_lines, {std::to_string(steps)});
     for (std::size_t i = first_step_line; i < lines.size(); ++i)
-        if (auto why = read_step(lines[i], i, file)) return why;
+        if (auto why = read_step(lines[i], i, file, w)) return why;
     return std::nullopt;
 }
 
@@ -95,25 +94,27 @@ std::string servo_sequence_file_bytes(const Project& project, int k) {
     return utf8_to_cp1252(text);
 }
 
-SequenceFileResult apply_servo_sequence_file(std::string_view bytes, Project& project, int k) {
+SequenceFileResult apply_servo_sequence_file(std::string_view bytes, Project& project, int k, const TextLookup& text) {
     servo_sequence(project, k);  // an unknown k throws before anything is read
     ServoSequenceFile file;
-    if (auto why = read_file(bytes, file)) return SequenceFileResult::failure(*why);
+    if (auto why = read_file(bytes, file, Words(text))) return SequenceFileResult::failure(*why);
     store(file, project, k);
     return SequenceFileResult::success();
 }
 
-SequenceFileResult export_servo_sequence(const std::string& path, const Project& project, int k) {
-    if (auto why = write(path, servo_sequence_file_bytes(project, k))) return SequenceFileResult::failure(*why);
+SequenceFileResult export_servo_sequence(const std::string& path, const Project& project, int k,
+                                         const TextLookup& text) {
+    if (auto why = write(path, servo_sequence_file_bytes(project, k), Words(text)))
+        return SequenceFileResult::failure(*why);
     return SequenceFileResult::success();
 }
 
-SequenceFileResult import_servo_sequence(const std::string& path, Project& project, int k) {
+SequenceFileResult import_servo_sequence(const std::string& path, Project& project, int k, const TextLookup& text) {
     servo_sequence(project, k);
     std::string error;
-    const auto bytes = read(path, error);
+    const auto bytes = read(path, error, Words(text));
     if (!bytes) return SequenceFileResult::failure(error);
-    return apply_servo_sequence_file(*bytes, project, k);
+    return apply_servo_sequence_file(*bytes, project, k, text);
 }
 
 }  // namespace orbelle

@@ -24,6 +24,8 @@ constexpr int text_changed_last = 236;
 constexpr int text_project_filter = 279;
 constexpr int text_backup_refused = 546;
 constexpr int text_backup_hint = 547;
+constexpr int text_saved = 1054;
+constexpr int text_opened = 1055;
 
 const QString crlf = QStringLiteral("\r\n");
 
@@ -125,7 +127,7 @@ bool ProjectCommands::open_file(const QString& path) {
     window_.settings.sound_path = state.projektordner;
     show_project_file();
     window_.recent_files_update();
-    window_.set_status({});
+    window_.set_status(window_.text(text_opened) + path);
     window_.project_changed = false;
     return true;
 }
@@ -186,7 +188,7 @@ bool ProjectCommands::save_to(const QString& path) {
     window_.settings.sound_path = folder;
     show_project_file();
     window_.recent_files_update();
-    window_.set_status({});
+    window_.set_status(window_.text(text_saved) + path);
     window_.project_changed = false;
     return true;
 }

@@ -178,11 +178,12 @@ bool FunctionSequenceEditor::insert_step_at(int grid_row) {
 }
 
 SequenceFileResult FunctionSequenceEditor::export_file(const std::string& path) {
-    return export_function_sequence(path, function_sequence(std::as_const(document_).project(), current_));
+    return export_function_sequence(path, function_sequence(std::as_const(document_).project(), current_),
+                                    text_lookup(texts_));
 }
 
 SequenceFileResult FunctionSequenceEditor::import_file(const std::string& path) {
-    return import_function_sequence(path, function_sequence(document_.project(), current_));
+    return import_function_sequence(path, function_sequence(document_.project(), current_), text_lookup(texts_));
 }
 
 void FunctionSequenceEditor::refresh_side() {

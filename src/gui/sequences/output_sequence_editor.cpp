@@ -137,11 +137,12 @@ void OutputSequenceEditor::menu_command(int index) {
 }
 
 SequenceFileResult OutputSequenceEditor::export_file(const std::string& path) {
-    return export_output_sequence(path, output_sequence(std::as_const(document_).project(), current_), captions_);
+    return export_output_sequence(path, output_sequence(std::as_const(document_).project(), current_), captions_,
+                                  text_lookup(texts_));
 }
 
 SequenceFileResult OutputSequenceEditor::import_file(const std::string& path) {
-    return import_output_sequence(path, output_sequence(document_.project(), current_));
+    return import_output_sequence(path, output_sequence(document_.project(), current_), text_lookup(texts_));
 }
 
 void OutputSequenceEditor::refresh_side() {

@@ -22,6 +22,7 @@ SequenceServices window_services(MainWindow& window) {
     SequenceServices services = default_sequence_services();
     services.folder = [&window] { return qs(native_path(window.settings.sequence_path)); };
     services.set_folder = [&window](const QString& folder) { window.settings.sequence_path = ss(folder); };
+    services.show_status = [&window](const QString& text) { window.set_status(text); };
     return services;
 }
 

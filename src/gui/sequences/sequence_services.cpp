@@ -11,6 +11,11 @@
 
 namespace orbelle::gui {
 
+namespace {
+constexpr int text_sequence_exported = 1057;
+constexpr int text_sequence_imported = 1058;
+}  // namespace
+
 SequenceServices default_sequence_services() {
     SequenceServices s;
     s.show_message = [](QWidget* parent, const QString& title, const QString& text) {
@@ -73,6 +78,7 @@ bool run_sequence_export(QWidget* parent, const SequenceServices& services, cons
         return false;
     }
     if (services.set_folder) services.set_folder(folder_of_file(path));
+    if (services.show_status) services.show_status(qs(texts[text_sequence_exported]) + path);
     return true;
 }
 
@@ -84,6 +90,7 @@ bool run_sequence_import(QWidget* parent, const SequenceServices& services, cons
         return false;
     }
     if (services.set_folder) services.set_folder(folder_of_file(path));
+    if (services.show_status) services.show_status(qs(texts[text_sequence_imported]) + path);
     return true;
 }
 

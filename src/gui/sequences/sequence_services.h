@@ -28,6 +28,8 @@ struct SequenceServices {
     // Folder the dialogs start in (settings "SEQUENCE"), and where the last one ended.
     std::function<QString()> folder;
     std::function<void(const QString& folder)> set_folder;
+    // The status line, told what an export or import did (may be empty).
+    std::function<void(const QString& text)> show_status;
 };
 
 // QMessageBox, QFileDialog and QInputDialog; the folder kept in memory only.

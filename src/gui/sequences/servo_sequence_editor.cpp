@@ -311,14 +311,14 @@ bool ServoSequenceEditor::insert_step() {
 bool ServoSequenceEditor::export_to(const QString& path) {
     const int k = current_grid_;
     return run_sequence_export(this, services_, texts_, path, [this, k](const std::string& file) {
-        return export_servo_sequence(file, std::as_const(document_).project(), k);
+        return export_servo_sequence(file, std::as_const(document_).project(), k, text_lookup(texts_));
     });
 }
 
 bool ServoSequenceEditor::import_from(const QString& path) {
     const int k = current_grid_;
     if (!run_sequence_import(this, services_, texts_, path, [this, k](const std::string& file) {
-            return import_servo_sequence(file, document_.project(), k);
+            return import_servo_sequence(file, document_.project(), k, text_lookup(texts_));
         }))
         return false;
     user_edited();
