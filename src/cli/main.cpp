@@ -53,6 +53,12 @@ const std::vector<Verb>& verbs() {
         {"image", "image PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"write-card", "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]",
+         "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
+         "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes",
+         [](const Args& a) { return orbelle::cli::write_card(a); }},
+        {"check", "check PROJECT.zor", "check and measure the project's sound files: findings per slot and memory use",
+         [](const Args& a) { return orbelle::cli::check_project(a); }},
         {"identify", "identify --port DEV", "print the name and firmware version of the module on DEV",
          [](const Args& a) { return orbelle::cli::cable_identify(a); }},
         {"send", "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]",

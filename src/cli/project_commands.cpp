@@ -9,6 +9,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "cli/project_loading.h"
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
 #include "core/interaction.h"
@@ -22,51 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Prints what the window would show; every question is answered "No".
-class StderrInteraction : public Interaction {
-public:
-    Answer ask(const Question& question) override {
-        std::cerr << "orbelle-cli: " << plain(question.message) << " -> no\n";
-        return Answer::no;
-    }
-    void show(const Message& message) override {
-        std::cerr << "orbelle-cli: ";
-        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
-        std::cerr << plain(message.message) << "\n";
-    }
-
-private:
-    static std::string plain(std::string text) {
-        std::string out;
-        for (char c : text)
-            if (c != '\r') out += c;
-        return out;
-    }
-};
-
 struct ProjectOptions {
     char decimal_separator = ',';
     Args rest;  // the arguments that are no options
     std::string error;
 };
-
-// Languages whose regional settings write a decimal point.
-bool locale_uses_point(const std::string& name) {
-    if (name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0) return true;
-    static constexpr const char* point_languages[] = {"en", "ja", "zh", "ko", "he", "th", "ga", "hi", "ms", "mt"};
-    const std::string language = name.substr(0, name.find_first_of("_.@"));
-    for (const char* l : point_languages)
-        if (language == l) return true;
-    return false;
-}
-
-char separator_from_environment() {
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) return locale_uses_point(value) ? '.' : ',';
-    }
-    return ',';
-}
 
 ProjectOptions parse(const Args& args) {
     ProjectOptions options;
@@ -87,11 +48,7 @@ ProjectOptions parse(const Args& args) {
 }
 
 std::optional<Project> load(const std::string& path, const ProjectOptions& options, Interaction& ui) {
-    ProjectFileState state;
-    ProjectReadResult result =
-        project_read(path, startup_new_project(options.decimal_separator), state, ui, {text_lookup(texts()), options.decimal_separator});
-    if (!result.ok()) return std::nullopt;
-    return std::move(*result.project);
+    return load_project(path, options.decimal_separator, ui);
 }
 
 int save(Project& project, const std::string& path, const ProjectOptions& options, Interaction& ui) {

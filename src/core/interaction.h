@@ -8,7 +8,8 @@
 namespace orbelle {
 
 enum class Answer { yes, no, cancel };
-enum class AskButtons { yes_no, yes_no_cancel };
+// ok_cancel: OK answers yes, Cancel anything else.
+enum class AskButtons { yes_no, yes_no_cancel, ok_cancel };
 enum class MessageIcon { none, information, question, exclamation, error };
 
 struct Question {

@@ -272,3 +272,42 @@ TEST_F(SettingsFile, ReadOnlyProgramFolderFallsBackToUserFolder) {
 
 }  // namespace
 }  // namespace orbelle
+
+namespace orbelle {
+namespace {
+
+// Reading a settings file, saving it and reading it again gives the same values,
+// whatever blanks, NULs or overlong values the file holds.
+using namespace std::string_literals;
+
+class SettingsRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+std::string fields(const Settings& s) {
+    std::string out = s.project_file + "|" + s.project_path + "|" + s.sound_path + "|" + s.sequence_path + "|" +
+                      s.language + "|" + s.sd_drive + "|" + std::to_string(s.sd_size) + "|" +
+                      std::to_string(s.sound_preview) + std::to_string(s.auto_update) + "|" +
+                      std::to_string(s.com_port_index) + "|" + std::to_string(s.baud);
+    for (const std::string& r : s.recent_files) out += "|" + r;
+    return out;
+}
+
+TEST_P(SettingsRoundTrip, ReadsTheSameAfterASave) {
+    const Settings first = settings_read(IniFile::from_text(GetParam()), program_folder);
+    IniFile saved = IniFile::from_text(GetParam());
+    settings_write(saved, first);
+    const Settings second = settings_read(IniFile::from_bytes(saved.to_bytes()), program_folder);
+    EXPECT_EQ(fields(second), fields(first));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsRoundTrip,
+    ::testing::Values("[SETTINGS]\nLANGUAGE=English   \0Deutsch\n"s,
+                      "[SETTINGS]\nLANGUAGE=  Deutsch \t \0 x\n"s,
+                      "[FILES]\nLASTFILE=/m/" + std::string(249, 'a') + "     tail.zor\n",
+                      "[PATH]\nPROJECT=" + std::string(253, 'p') + " x\n",
+                      "[SD-CARD]\nDRIVE=/media/card" + std::string(300, ' ') + "\nSIZE= 4000000000 \n",
+                      "[FILES]\nRECENT_1=/a b/c.zor \0\nRECENT_2=\0/x.zor\n"s,
+                      "[SETTINGS]\r\nLANGUAGE=English\r0000\r\nSOUND-PREVIEW=-1\r \r\n"s));
+
+}  // namespace
+}  // namespace orbelle

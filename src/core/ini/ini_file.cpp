@@ -128,9 +128,12 @@ std::string IniFile::get(std::string_view section, std::string_view key, std::st
                          std::size_t max_length) const {
     const Line* line = find_key(section, key);
     std::string_view value = line ? std::string_view(line->text).substr(line->value_start) : fallback;
-    if (line) value = trim(value);
-    value = value.substr(0, value.find('\0'));
-    return std::string(first_characters(value, max_length));
+    if (!line) return std::string(first_characters(value.substr(0, value.find('\0')), max_length));
+    // Cut first, then trim: blanks left before a NUL or at the cut would be
+    // trimmed by the next read of the saved file, so the value would change.
+    // A lone CR inside a line is made a blank, as set() would store it.
+    const std::string text = one_line(value);
+    return std::string(trim(first_characters(trim(text), max_length)));
 }
 
 bool IniFile::has(std::string_view section, std::string_view key) const { return find_key(section, key) != nullptr; }

@@ -34,8 +34,9 @@ public:
     // The same; error receives why the file could not be read.
     static std::optional<IniFile> load(const std::string& path, std::string* error);
 
-    // The value of key in section, cut to max_length characters and at the first
-    // NUL; fallback when the section or key does not exist. An existing key with
+    // The value of key in section, cut at the first NUL and to max_length
+    // characters, without blanks at either end (so a saved value reads back the
+    // same); fallback when the section or key does not exist. An existing key with
     // nothing after "=" gives "" (callers decide whether empty means default).
     std::string get(std::string_view section, std::string_view key, std::string_view fallback = {},
                     std::size_t max_length = default_value_length) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -70,6 +71,8 @@ double duration_seconds(DurationScale scale, int code) {
 }
 
 std::int64_t duration_code(DurationScale scale, double seconds) {
+    // Not a number matches no piece; it reads as no time at all.
+    if (std::isnan(seconds)) seconds = 0;
     const Piece* piece = nullptr;
     for (const Piece& p : pieces(scale))
         if (seconds > p.from || (p.inclusive && seconds == p.from)) piece = &p;

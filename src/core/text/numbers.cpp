@@ -1,6 +1,7 @@
 #include "core/text/numbers.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace orbelle {
@@ -23,6 +24,25 @@ double leading_double(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The leading [sign]digits of text divided by 10^decimals, correctly rounded
+// for any number of digits: dividing two doubles would give inf / inf = NaN
+// once either side passes 10^308. Beyond the double range it saturates.
+double scaled_leading(std::string_view text, std::size_t decimals) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number = "+";
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number[0] = text[i++];
+    const std::size_t first_digit = i;
+    while (i < text.size() && is_digit(text[i])) ++i;
+    if (i == first_digit) return 0;
+    number.append(text.substr(first_digit, i - first_digit));
+    number += "e-" + std::to_string(decimals);
+    // An exponent-only number: no decimal point, so the C locale's point does not matter.
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (std::isinf(value)) return value < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    return value;
+}
+
 std::int64_t saturate(double v) {
     if (std::isnan(v)) return 0;
     if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
@@ -43,14 +63,17 @@ double decimal_value(std::string_view text) {
 
     std::size_t sep = cleaned.find('.');
     if (sep == std::string::npos) sep = cleaned.find(',');
-    double divisor = 1;
-    if (sep != std::string::npos) divisor = std::pow(10.0, static_cast<double>(cleaned.size() - sep - 1));
+    const std::size_t decimals = sep == std::string::npos ? 0 : cleaned.size() - sep - 1;
 
     std::string digits;
     digits.reserve(cleaned.size());
     for (char c : cleaned)
         if (c != ',' && c != '.') digits += c;
-    return leading_double(digits) / divisor;
+    // Short numbers keep the plain division (exact operands, one rounding);
+    // long ones go through the correctly rounded reading.
+    if (digits.size() <= 15 && decimals <= 22)
+        return leading_double(digits) / std::pow(10.0, static_cast<double>(decimals));
+    return scaled_leading(digits, decimals);
 }
 
 std::int64_t round_half_even(double value) {

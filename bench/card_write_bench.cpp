@@ -1,0 +1,119 @@
+// A second card write of a 163-slot project after one slot changed, against
+// converting that one slot alone (goal: at most 1.2 times). Every slot holds a
+// 3-second 16-bit stereo 44.1 kHz sound, slot 100 a 30-second one; the
+// benchmarks change slot 7 (short) or slot 100 (long).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/project/startup_project.h"
+#include "core/sdcard/card_write.h"
+#include "core/sounds/raw_conversion.h"
+
+namespace {
+
+using namespace orbelle;
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t second_bytes = 44100u * 4u;
+constexpr int long_slot = 100;
+
+const std::string& no_text(int) {
+    static const std::string empty;
+    return empty;
+}
+
+void put_le(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::string wav(std::uint32_t seed, std::uint32_t data_bytes) {
+    std::string out = "RIFF";
+    put_le(out, 36 + data_bytes, 4);
+    out += "WAVEfmt ";
+    put_le(out, 16, 4);
+    put_le(out, 1, 2);
+    put_le(out, 2, 2);
+    put_le(out, 44100, 4);
+    put_le(out, 44100 * 4, 4);
+    put_le(out, 4, 2);
+    put_le(out, 16, 2);
+    out += "data";
+    put_le(out, data_bytes, 4);
+    for (std::uint32_t i = 0; i < data_bytes / 2; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        put_le(out, (seed >> 16) & 0x3FFF, 2);
+    }
+    return out;
+}
+
+class Quiet : public Interaction {
+public:
+    Answer ask(const Question&) override { return Answer::no; }
+    void show(const Message&) override {}
+};
+
+struct FullCard {
+    fs::path folder = fs::temp_directory_path() / "orbelle-card-bench";
+    fs::path card = folder / "card";
+    Project project = startup_new_project();
+    CardWriteOptions options;
+    Quiet ui;
+
+    FullCard() {
+        fs::create_directories(card);
+        for (int slot = 1; slot <= sound_slot_count; ++slot) {
+            const fs::path file = folder / ("sound" + std::to_string(slot) + ".wav");
+            std::ofstream(file, std::ios::binary)
+                << wav(static_cast<std::uint32_t>(slot), (slot == long_slot ? 30 : 3) * second_bytes);
+            project.sound(slot).file = file.string();
+        }
+        options.card_folder = card.string();
+        options.project_file = (folder / "full.zor").string();
+        options.card_size = 64e9;
+        write_card(project, options, ui, no_text);  // the first write converts everything
+    }
+    ~FullCard() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+FullCard& full_card() {
+    static FullCard card;
+    return card;
+}
+
+void BM_SecondCardWriteOneSlotChanged(benchmark::State& state) {
+    FullCard& c = full_card();
+    const int changed_slot = static_cast<int>(state.range(0));
+    int volume = 100;
+    std::size_t converted = 0;
+    for (auto _ : state) {
+        volume = volume == 100 ? 101 : 100;
+        c.project.sound(changed_slot).volume = volume;
+        const CardWriteResult r = write_card(c.project, c.options, c.ui, no_text);
+        if (!r.ok) state.SkipWithError("card write failed");
+        converted = r.converted.size();
+    }
+    state.counters["slots_converted"] = static_cast<double>(converted);
+}
+BENCHMARK(BM_SecondCardWriteOneSlotChanged)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ConvertThatSlotAlone(benchmark::State& state) {
+    FullCard& c = full_card();
+    const int changed_slot = static_cast<int>(state.range(0));
+    const std::string raw = (c.folder / "alone.raw").string();
+    for (auto _ : state) {
+        // As the write-out does: the old raw file goes first.
+        std::error_code ec;
+        fs::remove(raw, ec);
+        if (!convert_wav_to_raw(c.project.sound(changed_slot).file, raw, 101).ok) state.SkipWithError("failed");
+    }
+}
+BENCHMARK(BM_ConvertThatSlotAlone)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+

@@ -1,0 +1,351 @@
+#include "core/sdcard/card_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/image/configuration_image.h"
+#include "core/ini/file_io.h"
+#include "core/project/project_backup.h"
+#include "core/text/numbers.h"
+#include "core/text/paths.h"
+
+namespace orbelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* crlf = "\r\n";
+constexpr const char* no_version = "    ";
+constexpr const char* quick_write_label = "ZOR-TK-4";
+constexpr int master_volume_cv = 210;
+
+enum Text {
+    text_format_1 = 260,
+    text_format_2 = 261,
+    text_format_3 = 262,
+    text_format_4 = 263,
+    text_no_card = 339,
+    text_permission_1 = 449,
+    text_firmware_1 = 452,
+    text_firmware_2 = 453,
+    text_firmware_3 = 454,
+    text_firmware_4 = 455,
+    text_firmware_5 = 456,
+    text_no_firmware = 1103,
+    text_firmware_file = 1104,
+    text_no_version_code = 1105,
+    text_firmware_unreadable = 1106,
+    text_label_unchanged = 1107,
+    text_card_written = 1108,
+    text_not_formatted = 1109,
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool is_version_code(std::string_view code) {
+    if (code.size() != 4) return false;
+    for (char c : code)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+struct IoError {
+    int system_error = 0;
+    std::string path;
+};
+
+// Writes bytes into a new file.
+std::optional<IoError> write_new_file(const std::string& path, std::string_view bytes) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return IoError{errno ? errno : EACCES, path};
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
+    if (error) return IoError{error, path};
+    return std::nullopt;
+}
+
+// Bytes 4 and 5 of zor.cfg, every other byte kept; a shorter file grows with zeros.
+std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) {
+    errno = 0;
+    File f(std::fopen(path.c_str(), "r+b"));
+    if (!f && errno == ENOENT) f.reset(std::fopen(path.c_str(), "w+b"));
+    if (!f) return IoError{errno ? errno : EACCES, path};
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) return IoError{errno, path};
+    const long size = std::ftell(f.get());
+    for (long i = size; i < 4; ++i)
+        if (std::fputc(0, f.get()) == EOF) return IoError{errno ? errno : EIO, path};
+    if (std::fseek(f.get(), 4, SEEK_SET) != 0) return IoError{errno, path};
+    const unsigned char bytes[2] = {static_cast<unsigned char>(volume_code), 1};
+    if (std::fwrite(bytes, 1, 2, f.get()) != 2) return IoError{errno ? errno : EIO, path};
+    if (std::fflush(f.get()) != 0) return IoError{errno ? errno : EIO, path};
+    if (std::fclose(f.release()) != 0) return IoError{errno ? errno : EIO, path};
+    return std::nullopt;
+}
+
+std::string old_firmware_version(const std::string& path) {
+    std::string version = read_file_bounded(path, 4, OverLimit::truncate).value_or("");
+    return version.size() == 4 ? version : no_version;
+}
+
+class ImagesWrite {
+public:
+    ImagesWrite(const Project& project, const std::string& folder, const std::optional<FirmwareImage>& firmware,
+                Interaction& ui, const TextLookup& text)
+        : project_(project), folder_(native_path(folder)), firmware_(firmware), ui_(ui), text_(text) {}
+
+    CardImagesResult run() {
+        set_state(card_state::start);
+        const ImageBuildResult image = build_configuration_image(project_);
+        if (!image.ok()) return fail(OperationError{image.error().state_code, 75, image.error().message});
+        const auto bytes = [](const auto& array) {
+            return std::string_view(reinterpret_cast<const char*>(array.data()), array.size());
+        };
+        const std::pair<const char*, std::string_view> images[] = {
+            {"config.cfg", bytes(image.image())},
+            {"a_seq.cfg", bytes(project_.output_sequence_image)},
+            {"f_seq.cfg", bytes(project_.function_sequence_image)},
+        };
+        int state = card_state::checking_config;
+        for (const auto& [name, content] : images) {
+            const std::string path = file(name);
+            set_state(state);
+            std::error_code ec;
+            const bool exists = fs::exists(path, ec);
+            set_state(state + 1);
+            if (exists && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
+            set_state(state + 2);
+            if (const auto error = write_new_file(path, content)) return fail(error->system_error, error->path);
+            state += 3;
+        }
+
+        set_state(card_state::writing_zor_cfg);
+        if (const auto error = update_zor_cfg(file("zor.cfg"), image.image()[master_volume_cv]))
+            return fail(error->system_error, error->path);
+
+        if (firmware_) {
+            const std::string path = file("firmware.bin");
+            result_.old_firmware_version = old_firmware_version(path);
+            set_state(card_state::writing_firmware);
+            // Replaced as a whole, so the module never finds half an image to install.
+            std::string error;
+            if (!write_file_atomically(path, firmware_->bytes, &error))
+                return fail(OperationError{result_.state_code, error_number_for_description(error), error});
+            result_.firmware_written = true;
+            set_state(card_state::firmware_written);
+            if (result_.old_firmware_version != no_version && result_.old_firmware_version != firmware_->version) {
+                ui_.show(firmware_message(text_));
+                result_.firmware_message_shown = true;
+            }
+        }
+        set_state(card_state::done);
+        result_.ok = true;
+        return result_;
+    }
+
+private:
+    std::string file(const char* name) const { return (fs::path(folder_) / name).string(); }
+
+    void set_state(int code) {
+        result_.state_code = code;
+        ui_.state(code);
+    }
+
+    CardImagesResult fail(int system_error, const std::string& path) {
+        return fail(OperationError{result_.state_code, error_number_for(system_error),
+                                   "'" + path + "': " + std::strerror(system_error)});
+    }
+    CardImagesResult fail(const OperationError& error) {
+        ui_.show(Message{"",
+                         operation_error_text(error, text_(text_permission_1), text_(text_permission_1 + 1),
+                                              text_(text_permission_1 + 2)),
+                         MessageIcon::error});
+        ui_.status("");
+        result_.error = error;
+        return result_;
+    }
+
+    const Project& project_;
+    const std::string folder_;
+    const std::optional<FirmwareImage>& firmware_;
+    Interaction& ui_;
+    const TextLookup& text_;
+    CardImagesResult result_;
+};
+
+}  // namespace
+
+std::optional<FirmwareImage> load_firmware_image(const std::string& path, const TextLookup& text,
+                                                 std::string* error) {
+    std::optional<std::string> bytes = read_file_bounded(native_path(path), firmware_size_limit, OverLimit::refuse);
+    if (!bytes) {
+        if (error) *error = text(text_firmware_file) + path + text(text_firmware_unreadable);
+        return std::nullopt;
+    }
+    if (!is_version_code(std::string_view(*bytes).substr(0, 4))) {
+        if (error) *error = text(text_firmware_file) + path + text(text_no_version_code);
+        return std::nullopt;
+    }
+    FirmwareImage image;
+    image.version = bytes->substr(0, 4);
+    image.bytes = std::move(*bytes);
+    return image;
+}
+
+int zor_volume_code(const Project& project) {
+    const double v = static_cast<double>(leading_number(project.field(master_volume_cv)));
+    return static_cast<int>(round_half_even(80 - v * 72 / 100));
+}
+
+Message firmware_message(const TextLookup& text) {
+    return {"",
+            text(text_firmware_1) + crlf + crlf + text(text_firmware_2) + crlf + text(text_firmware_3) + crlf + crlf +
+                text(text_firmware_4) + crlf + crlf + text(text_firmware_5),
+            MessageIcon::error};
+}
+
+CardImagesResult write_card_images(const Project& project, const std::string& card_folder,
+                                   const std::optional<FirmwareImage>& firmware, Interaction& ui,
+                                   const TextLookup& text) {
+    return ImagesWrite(project, card_folder, firmware, ui, text).run();
+}
+
+CardCountResult count_card_write(const std::string& card_folder, Interaction& ui, const TextLookup& text,
+                                 const std::function<void()>& format_card) {
+    CardCountResult result;
+    const std::string path = (fs::path(native_path(card_folder)) / "defrag.cfg").string();
+    const std::optional<std::string> content = read_file_bounded(path, 4096, OverLimit::truncate);
+    std::int64_t counter = content ? leading_number(*content) : 0;
+    if (counter >= format_question_count) {
+        result.asked = true;
+        const Question question{"",
+                                text(text_format_1) + crlf + text(text_format_2) + crlf + text(text_format_3) + crlf +
+                                    crlf + text(text_format_4),
+                                AskButtons::yes_no, MessageIcon::question};
+        if (ui.ask(question) == Answer::yes) {
+            counter = 0;
+            result.format_chosen = true;
+            if (format_card) format_card();
+        } else {
+            counter -= format_question_delay;
+        }
+    }
+    ++counter;
+    result.counter = static_cast<int>(counter);
+    // A lost count does no harm.
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    write_new_file(path, std::to_string(counter) + crlf);
+    return result;
+}
+
+CardWriteResult write_card(const Project& project, const CardWriteOptions& options, Interaction& ui,
+                           const TextLookup& text) {
+    CardWriteResult result;
+    const std::string folder = native_path(options.card_folder);
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) {
+        ui.show(Message{"", text(text_no_card) + crlf + options.card_folder, MessageIcon::error});
+        return result;
+    }
+
+    std::optional<FirmwareImage> firmware;
+    if (!options.firmware_file.empty()) {
+        std::string error;
+        firmware = load_firmware_image(options.firmware_file, text, &error);
+        if (!firmware) {
+            ui.show(Message{"", error, MessageIcon::error});
+            return result;
+        }
+    }
+
+    std::string notes;  // what the final status line adds
+    if (options.quick && !(options.set_volume_label && options.set_volume_label(quick_write_label)))
+        notes += " " + text(text_label_unchanged);
+    if (!firmware) notes += " " + text(text_no_firmware);
+
+    // The sounds as they are now: files that vanished or changed are caught
+    // before anything on the card changes.
+    Project checked = project;
+    const std::string project_folder = options.project_file.empty() ? std::string() : folder_part(options.project_file);
+    SoundCheckOptions check;
+    const fs::space_info space = fs::space(folder, ec);
+    check.card_size = options.card_size ? *options.card_size : (ec ? 1e9 : static_cast<double>(space.capacity));
+    check.decimal_separator = options.decimal_separator;
+    check.project_folder = project_folder;
+    check.report_missing = options.report_missing_sounds;
+    const SoundCheckResult sounds = check_sounds(checked, check, ui, text);
+    result.checked_slots = checked.sound_slots;
+    result.sound_bytes_total = sounds.sound_bytes_total;
+    if (!sounds.ok) {
+        ui.status("");
+        return result;
+    }
+    ui.progress(0, 0);
+
+    const CardImagesResult images = write_card_images(checked, folder, firmware, ui, text);
+    result.state_code = images.state_code;
+    result.firmware_written = images.firmware_written;
+    if (!images.ok) {
+        result.error = images.error;
+        return result;
+    }
+    ui.progress(100, 10);
+
+    // The backup copies from plain paths: bare names lie beside the project.
+    for (SoundSlot& s : checked.sound_slots)
+        if (s.has_file()) s.file = sound_source_path(s.file, project_folder);
+
+    CardFolderTarget target(folder);
+    SoundWriteOptions write;
+    write.quick = options.quick;
+    write.decimal_separator = options.decimal_separator;
+    write.overall_first = 10;
+    write.overall_span = 80;
+    const SoundWriteResult written = write_sounds(checked, target, write, ui, text);
+    result.state_code = written.state_code;
+    result.converted = written.converted;
+    result.deleted = written.deleted;
+    if (!written.ok) {
+        result.error = written.error;
+        return result;
+    }
+    ui.progress(100, 90);
+
+    if (checked.flag(Flag::project_copy_on_card)) {
+        ProjectFileState state;
+        state.project_file = options.project_file;
+        state.projektordner = project_folder;
+        const BackupResult backup = project_backup(checked, state, folder, options.quick, ui,
+                                                   ProjectWriteSettings{text, options.decimal_separator});
+        result.state_code = backup.state_code;
+        if (!backup.ok) {
+            result.error = backup.error;
+            return result;
+        }
+        result.backup_written = true;
+    }
+    ui.progress(100, 98);
+
+    const std::function<void()> format = options.format_card ? options.format_card : [&ui, &text] {
+        ui.show(Message{"", text(text_not_formatted), MessageIcon::information});
+    };
+    result.write_counter = count_card_write(folder, ui, text, format).counter;
+
+    ui.progress(100, 100);
+    ui.status(text(text_card_written) + notes);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace orbelle

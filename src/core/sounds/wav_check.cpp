@@ -1,0 +1,270 @@
+#include "core/sounds/wav_check.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/text/numbers.h"
+#include "core/text/paths.h"
+
+namespace orbelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* crlf = "\r\n";
+
+enum Text {
+    text_invalid_data_size = 258,
+    title_missing = 291,
+    text_file = 292,
+    text_slot = 293,
+    text_not_found = 294,
+    text_missing_last = 295,
+    text_not_wav = 296,
+    title_format = 297,
+    text_channels = 298,
+    text_rate = 299,
+    text_hz = 300,
+    text_bits = 301,
+    text_bits_after = 302,
+    text_card_full = 303,
+    title_card_full = 304,
+    text_allowed = 305,
+    text_no_data_chunk = 1100,
+    text_is_folder = 1101,
+    text_unreadable = 1102,
+};
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::size_t find_without_case(const std::string& bytes, std::string_view word) {
+    if (bytes.size() < word.size()) return std::string::npos;
+    for (std::size_t i = 0; i + word.size() <= bytes.size(); ++i) {
+        std::size_t k = 0;
+        while (k < word.size() && lower(bytes[i + k]) == word[k]) ++k;
+        if (k == word.size()) return i;
+    }
+    return std::string::npos;
+}
+
+// Little-endian field; bytes beyond what was read count as 0.
+std::uint32_t little_endian(const std::string& bytes, std::size_t offset, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        const std::size_t at = offset + static_cast<std::size_t>(i);
+        value = (value << 8) | (at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u);
+    }
+    return value;
+}
+
+std::uint64_t halved(std::uint64_t value) { return static_cast<std::uint64_t>(round_half_even(value / 2.0)); }
+
+WavReadResult refused(WavRefusal refusal, int value = 0) {
+    WavReadResult r;
+    r.refusal = refusal;
+    r.value = value;
+    return r;
+}
+
+void clear_measure(SoundSlot& slot, char separator) {
+    slot.length_text = sound_length_text(0, separator);
+    slot.rate = 0;
+    slot.samples = 0;
+    slot.stamp.clear();
+}
+
+}  // namespace
+
+WavReadResult read_wav_info(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return refused(WavRefusal::missing);
+    if (fs::is_directory(status)) return refused(WavRefusal::folder);
+    // A pipe or a device could block the read or never end.
+    if (!fs::is_regular_file(status)) return refused(WavRefusal::unreadable);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!in) return refused(WavRefusal::unreadable);
+    std::string bytes(wav_header_bytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
+    if (std::ferror(in.get())) return refused(WavRefusal::unreadable);
+    std::uint64_t file_size = bytes.size();
+    if (bytes.size() == wav_header_bytes) {
+        file_size = fs::file_size(path, ec);
+        if (ec) return refused(WavRefusal::unreadable);
+    }
+
+    if (bytes.size() < 4 || find_without_case(bytes.substr(0, 4), "riff") != 0) return refused(WavRefusal::not_riff);
+    const std::size_t data = find_without_case(bytes, "data");
+    if (data == std::string::npos || data + 8 > bytes.size()) return refused(WavRefusal::no_data_chunk);
+
+    WavInfo info;
+    info.channels = static_cast<int>(little_endian(bytes, 22, 2));
+    info.rate = little_endian(bytes, 24, 4);
+    info.bits = static_cast<int>(little_endian(bytes, 34, 2));
+    info.stated_size = little_endian(bytes, data + 4, 4);
+    info.data_offset = data + 8;
+    info.file_size = file_size;
+
+    if (info.channels != 1 && info.channels != 2) return refused(WavRefusal::channels, info.channels);
+    if (info.rate != 44100 && info.rate != 22050) return refused(WavRefusal::rate, static_cast<int>(info.rate));
+    if (info.bits != 8 && info.bits != 16) return refused(WavRefusal::bits, info.bits);
+    // The size has always been read as a signed number.
+    if (info.stated_size > 0x7FFFFFFFu) return refused(WavRefusal::data_size);
+
+    // A size beyond the end of the file counts only what is there.
+    const std::uint64_t available = file_size - info.data_offset;
+    info.data_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(info.stated_size, available));
+    WavReadResult result;
+    result.info = info;
+    return result;
+}
+
+std::uint32_t module_samples(const WavInfo& info) {
+    std::uint64_t samples = info.data_size;
+    if (info.channels == 2) samples = halved(samples);
+    if (info.rate == 22050) samples *= 2;
+    if (info.bits == 16) samples = halved(samples);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(samples, 0xFFFFFFFFu));
+}
+
+std::string sound_length_text(std::uint32_t samples, char decimal_separator) {
+    const double seconds = samples / static_cast<double>(module_sample_rate);
+    const double minutes = std::floor(seconds / 60);
+    return format_number(minutes, "0", decimal_separator) + ":" +
+           format_number(seconds - minutes * 60, "00.000", decimal_separator);
+}
+
+std::string file_stamp(const std::string& path) {
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec) return {};
+    const auto system_time = std::chrono::file_clock::to_sys(time);
+    const std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time));
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    char buffer[32];
+    const std::size_t n = std::strftime(buffer, sizeof buffer, "%d.%m.%Y %H:%M:%S", &local);
+    return std::string(buffer, n);
+}
+
+Message wav_refusal_message(const WavReadResult& result, const std::string& shown_path, const TextLookup& text) {
+    const std::string head = text(text_file) + shown_path;
+    const std::string allowed = std::string(crlf) + crlf + text(text_allowed);
+    switch (result.refusal) {
+        case WavRefusal::none:
+            return {};
+        case WavRefusal::missing:
+            return {text(title_missing), head + text(text_not_found), MessageIcon::error};
+        case WavRefusal::folder:
+            return {text(title_format), head + text(text_is_folder), MessageIcon::error};
+        case WavRefusal::unreadable:
+            return {text(title_format), head + text(text_unreadable), MessageIcon::error};
+        case WavRefusal::not_riff:
+            return {text(title_format), head + text(text_not_wav), MessageIcon::error};
+        case WavRefusal::no_data_chunk:
+            return {text(title_format), head + text(text_no_data_chunk), MessageIcon::error};
+        case WavRefusal::channels:
+            return {text(title_format), head + text(text_channels) + allowed, MessageIcon::error};
+        case WavRefusal::rate:
+            return {text(title_format), head + text(text_rate) + std::to_string(result.value) + text(text_hz) + allowed,
+                    MessageIcon::error};
+        case WavRefusal::bits:
+            return {text(title_format),
+                    head + text(text_bits) + std::to_string(result.value) + text(text_bits_after) + allowed,
+                    MessageIcon::error};
+        case WavRefusal::data_size:
+            return {"", text(text_invalid_data_size) + crlf + shown_path, MessageIcon::error};
+    }
+    return {};
+}
+
+std::uint64_t sound_bytes_total(const Project& project) {
+    std::uint64_t total = 0;
+    for (const SoundSlot& s : project.sound_slots)
+        if (s.has_file()) total += 2ull * s.samples;
+    return total;
+}
+
+std::string sound_source_path(const std::string& stored, const std::string& project_folder) {
+    if (stored.empty()) return {};
+    if (folder_part(stored).empty() && !project_folder.empty())
+        return native_path(join_path(project_folder, stored));
+    return native_path(stored);
+}
+
+SoundCheckResult check_sounds(Project& project, const SoundCheckOptions& options, Interaction& ui,
+                              const TextLookup& text) {
+    SoundCheckResult result;
+    bool report_missing = options.report_missing;
+    for (int slot = 1; slot <= sound_slot_count; ++slot) {
+        SoundSlot& s = project.sound(slot);
+        SlotFinding finding;
+        finding.slot = slot;
+        finding.file = s.file;
+        if (!s.has_file()) {
+            clear_measure(s, options.decimal_separator);
+            result.findings.push_back(finding);
+            continue;
+        }
+        const std::string path = sound_source_path(s.file, options.project_folder);
+        const WavReadResult wav = read_wav_info(path);
+        if (wav.refusal == WavRefusal::missing) {
+            const std::string message = text(text_file) + s.file + text(text_slot) + std::to_string(slot) +
+                                        text(text_not_found) + crlf + crlf + text(text_missing_last);
+            if (report_missing &&
+                ui.ask(Question{text(title_missing), message, AskButtons::ok_cancel, MessageIcon::error}) != Answer::yes)
+                report_missing = false;
+            s.file.clear();
+            clear_measure(s, options.decimal_separator);
+            finding.kind = SlotFinding::Kind::missing;
+            finding.message = message;
+            result.findings.push_back(finding);
+            result.ok = false;
+            continue;
+        }
+        s.stamp = file_stamp(path);
+        if (!wav.info) {
+            const Message message = wav_refusal_message(wav, s.file, text);
+            ui.show(message);
+            s.file.clear();
+            clear_measure(s, options.decimal_separator);
+            finding.kind = SlotFinding::Kind::refused;
+            finding.message = message.message;
+            result.findings.push_back(finding);
+            result.ok = false;
+            if (options.stop_at_refusal) break;
+            continue;
+        }
+        s.rate = wav.info->rate;
+        s.samples = module_samples(*wav.info);
+        s.length_text = sound_length_text(s.samples, options.decimal_separator);
+        const std::uint64_t bytes = 2ull * s.samples;
+        if (options.card_size < static_cast<double>(result.sound_bytes_total + bytes)) {
+            const Message message{text(title_card_full), text(text_file) + s.file + text(text_card_full),
+                                  MessageIcon::error};
+            ui.show(message);
+            // The sound leaves the project, so it no longer counts against the card.
+            s.file.clear();
+            clear_measure(s, options.decimal_separator);
+            finding.kind = SlotFinding::Kind::card_full;
+            finding.message = message.message;
+            result.findings.push_back(finding);
+            result.ok = false;
+            continue;
+        }
+        result.sound_bytes_total += bytes;
+        finding.kind = SlotFinding::Kind::ok;
+        result.findings.push_back(finding);
+    }
+    result.missing_reports_off = options.report_missing && !report_missing;
+    return result;
+}
+
+}  // namespace orbelle

@@ -1,0 +1,212 @@
+// Checking and measuring the sound slots' WAV files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "core/project/startup_project.h"
+#include "core/sounds/wav_check.h"
+#include "sound_test_support.h"
+#include "temp_dir.h"
+#include "unprivileged.h"
+
+namespace orbelle {
+namespace {
+
+using test::pcm16;
+using test::RecordingInteraction;
+using test::TempDir;
+using test::WavSpec;
+using test::wav_bytes;
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    WavRefusal refusal;
+    std::string message;  // with "P" for the path
+};
+
+WavSpec with(int channels, std::uint32_t rate, int bits) {
+    WavSpec s;
+    s.channels = channels;
+    s.rate = rate;
+    s.bits = bits;
+    return s;
+}
+
+std::string without_data_chunk() {
+    std::string b = wav_bytes({}, pcm16({1, 2}));
+    b.replace(b.find("data"), 4, "dat_");
+    return b;
+}
+
+WavSpec lying(std::int64_t stated) {
+    WavSpec s;
+    s.stated_size = stated;
+    return s;
+}
+
+const RefusalCase refusal_cases[] = {
+    {"bits24", wav_bytes(with(1, 44100, 24), std::string(6, '\0')), WavRefusal::bits,
+     "<292>P<301>24<302>\r\n\r\n<305>"},
+    {"channels3", wav_bytes(with(3, 44100, 16), std::string(6, '\0')), WavRefusal::channels,
+     "<292>P<298>\r\n\r\n<305>"},
+    {"rate48000", wav_bytes(with(1, 48000, 16), std::string(6, '\0')), WavRefusal::rate,
+     "<292>P<299>48000<300>\r\n\r\n<305>"},
+    {"not_riff", "RIFX" + wav_bytes({}, pcm16({1})).substr(4), WavRefusal::not_riff, "<292>P<296>"},
+    {"zero_length", std::string(), WavRefusal::not_riff, "<292>P<296>"},
+    {"no_data", without_data_chunk(), WavRefusal::no_data_chunk, "<292>P<1100>"},
+    {"size_ffffffff", wav_bytes(lying(0xFFFFFFFF), pcm16({1, 2})), WavRefusal::data_size, "<258>\r\nP"},
+    // Channels are checked before the rate, the rate before the bits.
+    {"order", wav_bytes(with(0, 8000, 12), std::string(4, '\0')), WavRefusal::channels, "<292>P<298>\r\n\r\n<305>"},
+};
+
+class WavRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(WavRefusals, RefusedWithTheProgramsMessage) {
+    const RefusalCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("x.wav", c.bytes);
+    const WavReadResult r = read_wav_info(path);
+    EXPECT_FALSE(r.info);
+    EXPECT_EQ(r.refusal, c.refusal);
+    const Message m = wav_refusal_message(r, "P", test::id_texts());
+    EXPECT_EQ(m.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, WavRefusals, ::testing::ValuesIn(refusal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavCheck, AcceptsExtensibleFormatListChunkAndAnyCase) {
+    TempDir dir;
+    WavSpec ext;
+    ext.extensible = true;
+    ext.channels = 2;
+    WavSpec list;
+    list.list_chunk = "INFOISFT\x06\0\0\0Lavf58";
+    for (const auto& [name, bytes] : {std::pair{"ext.wav", wav_bytes(ext, pcm16({1, 2, 3, 4}))},
+                                      std::pair{"list.wav", wav_bytes(list, pcm16({1, 2}))}}) {
+        const WavReadResult r = read_wav_info(dir.write(name, bytes));
+        ASSERT_TRUE(r.info) << name;
+        EXPECT_EQ(module_samples(*r.info), 2u) << name;
+        EXPECT_EQ(r.info->data_offset + r.info->data_size, r.info->file_size) << name;
+    }
+    std::string lower = wav_bytes({}, pcm16({1, 2}));
+    lower.replace(0, 4, "riff");
+    lower.replace(lower.find("data"), 4, "DaTa");
+    const WavReadResult r = read_wav_info(dir.write("lower.wav", lower));
+    ASSERT_TRUE(r.info);
+    EXPECT_EQ(r.info->data_size, 4u);
+}
+
+TEST(WavCheck, FolderAndMissingAndUnreadableFiles) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.wav"));
+    EXPECT_EQ(read_wav_info(dir.file("folder.wav")).refusal, WavRefusal::folder);
+    EXPECT_EQ(read_wav_info(dir.file("none.wav")).refusal, WavRefusal::missing);
+    const std::string locked = dir.write("locked.wav", wav_bytes({}, pcm16({1})));
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_TRUE(test::as_unprivileged_user([&] { return read_wav_info(locked).refusal == WavRefusal::unreadable; }));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0644), 0);
+    EXPECT_EQ(read_wav_info(dir.file("pipe.wav")).refusal, WavRefusal::unreadable);  // and does not hang
+    const Message m = wav_refusal_message(read_wav_info(dir.file("folder.wav")), "F", test::id_texts());
+    EXPECT_EQ(m.message, "<292>F<1101>");
+}
+
+TEST(WavCheck, LengthTextMinutesAndSeconds) {
+    EXPECT_EQ(sound_length_text(0, ','), "0:00,000");
+    EXPECT_EQ(sound_length_text(231525, ','), "0:05,250");
+    EXPECT_EQ(sound_length_text(44100 * 75, '.'), "1:15.000");
+}
+
+class SoundCheck : public ::testing::Test {
+protected:
+    Project project = startup_new_project(',');
+    TempDir dir;
+    RecordingInteraction ui;
+    SoundCheckOptions options;
+    std::string good(const std::string& name, int samples) {
+        return dir.write(name, wav_bytes({}, std::string(2 * static_cast<std::size_t>(samples), '\0')));
+    }
+};
+
+TEST_F(SoundCheck, MeasuresEverySlot) {
+    project.sound(1).file = good("a.wav", 44100);
+    project.sound(163).file = good("b.wav", 10);
+    project.sound(5).samples = 99;  // no file: cleared
+    const SoundCheckResult r = check_sounds(project, options, ui, test::id_texts());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.sound_bytes_total, 2u * 44110u);
+    EXPECT_EQ(sound_bytes_total(project), r.sound_bytes_total);
+    EXPECT_EQ(project.sound(1).samples, 44100u);
+    EXPECT_EQ(project.sound(1).rate, 44100u);
+    EXPECT_EQ(project.sound(1).length_text, "0:01,000");
+    EXPECT_FALSE(project.sound(1).stamp.empty());
+    EXPECT_EQ(project.sound(5).samples, 0u);
+    EXPECT_EQ(project.sound(5).length_text, "0:00,000");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SoundCheck, BareNamesAreLookedUpInTheProjectFolder) {
+    good("beside.wav", 3);
+    project.sound(2).file = "beside.wav";
+    options.project_folder = dir.path().string() + "/";
+    EXPECT_TRUE(check_sounds(project, options, ui, test::id_texts()).ok);
+    EXPECT_EQ(project.sound(2).samples, 3u);
+    EXPECT_EQ(project.sound(2).file, "beside.wav");
+}
+
+TEST_F(SoundCheck, MissingFilesAskUntilCancelled) {
+    project.sound(1).file = dir.file("x1.wav");
+    project.sound(2).file = dir.file("x2.wav");
+    project.sound(3).file = good("ok.wav", 4);
+    ui.answers = {Answer::cancel};
+    const SoundCheckResult r = check_sounds(project, options, ui, test::id_texts());
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(ui.questions.size(), 1u);  // "Cancel" silenced the second report
+    EXPECT_EQ(ui.questions[0].buttons, AskButtons::ok_cancel);
+    EXPECT_EQ(ui.questions[0].title, "<291>");
+    EXPECT_EQ(ui.questions[0].message, "<292>" + dir.file("x1.wav") + "<293>1<294>\r\n\r\n<295>");
+    EXPECT_FALSE(project.sound(1).has_file());
+    EXPECT_FALSE(project.sound(2).has_file());
+    EXPECT_EQ(project.sound(3).samples, 4u);  // checking went on
+    EXPECT_TRUE(r.missing_reports_off);
+}
+
+TEST_F(SoundCheck, RefusedFileEmptiesTheSlotAndStops) {
+    project.sound(1).file = dir.write("b.wav", wav_bytes(with(1, 44100, 24), std::string(6, '\0')));
+    project.sound(2).file = good("ok.wav", 4);
+    const SoundCheckResult r = check_sounds(project, options, ui, test::id_texts());
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "<297>");
+    EXPECT_FALSE(project.sound(1).has_file());
+    EXPECT_EQ(project.sound(1).samples, 0u);
+    EXPECT_EQ(project.sound(2).samples, 0u);  // not reached
+
+    options.stop_at_refusal = false;
+    project.sound(1).file = dir.file("b.wav");
+    const SoundCheckResult all = check_sounds(project, options, ui, test::id_texts());
+    EXPECT_EQ(project.sound(2).samples, 4u);
+    EXPECT_EQ(all.findings[0].kind, SlotFinding::Kind::refused);
+    EXPECT_EQ(all.findings[1].kind, SlotFinding::Kind::ok);
+}
+
+TEST_F(SoundCheck, SoundBeyondTheCardIsRemovedAndOthersStillFit) {
+    options.card_size = 100;
+    project.sound(1).file = good("a.wav", 30);  // 60 bytes
+    project.sound(2).file = good("b.wav", 30);  // would make 120
+    project.sound(3).file = good("c.wav", 20);  // 100: still fits
+    const SoundCheckResult r = check_sounds(project, options, ui, test::id_texts());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(project.sound(1).has_file());
+    EXPECT_FALSE(project.sound(2).has_file());
+    EXPECT_TRUE(project.sound(3).has_file());
+    EXPECT_EQ(r.sound_bytes_total, 100u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "<304>");
+    EXPECT_EQ(ui.messages[0].message, "<292>" + dir.file("b.wav") + "<303>");
+}
+
+}  // namespace
+}  // namespace orbelle
