@@ -12,11 +12,14 @@ int dump_image(const Args& args);
 int new_project_file(const Args& args);
 int resave_project(const Args& args);
 int project_images(const Args& args);
+int simulate(const Args& args);
 int write_card(const Args& args);
 int check_project(const Args& args);
 int cable_identify(const Args& args);
 int cable_send(const Args& args);
 int cable_firmware(const Args& args);
 int cable_remote(const Args& args);
+int diagnose_file(const Args& args);
+int diagnose_live(const Args& args);
 
 }  // namespace orbelle::cli

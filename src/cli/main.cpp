@@ -53,6 +53,9 @@ const std::vector<Verb>& verbs() {
         {"image", "image PROJECT.zor|--new OUT_DIR",
          "write config.cfg, a_seq.cfg and f_seq.cfg of a project (or a new one) into OUT_DIR",
          [](const Args& a) { return orbelle::cli::project_images(a); }},
+        {"simulate", "simulate PROJECT.zor --script FILE --out DRIVE.wav",
+         "play a scripted drive of the project's sounds and write it as a 16-bit 44100 Hz WAV file",
+         [](const Args& a) { return orbelle::cli::simulate(a); }},
         {"write-card", "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]",
          "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
          "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes",
@@ -69,6 +72,12 @@ const std::vector<Verb>& verbs() {
          [](const Args& a) { return orbelle::cli::cable_firmware(a); }},
         {"remote", "remote --port DEV --function N (--on|--off)", "switch module function N on or off",
          [](const Args& a) { return orbelle::cli::cable_remote(a); }},
+        {"diagnose-file", "diagnose-file diagnose.dat [--csv]",
+         "print the records of a recorded diagnose file decoded, or as CSV",
+         [](const Args& a) { return orbelle::cli::diagnose_file(a); }},
+        {"diagnose", "diagnose --port DEV [--count N] [--csv]",
+         "print N (default 10) decoded diagnose records of the module on DEV, or CSV lines",
+         [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
     };
     return table;
 }

@@ -2,22 +2,26 @@
 
 #include <cmath>
 
+#include "core/diagnose/emulated_record.h"
+#include "core/diagnose/recorded_file.h"
+
 namespace orbelle::emulator {
 
-std::string diagnose_answer(double seconds_running, std::uint8_t test_step) {
-    std::string record(128, '\0');
-    record[0] = 0x02;
-    record[1] = static_cast<char>(test_step);
-    // Throttle sweeps over 10 s, a blinker toggles every half second, the
-    // seconds counter runs on: enough life for the display to show change.
-    const double phase = std::fmod(seconds_running, 10.0) / 10.0;
-    const int throttle = static_cast<int>(std::lround(127.5 + 127.5 * std::sin(phase * 2 * 3.14159265358979)));
-    record[2] = static_cast<char>(throttle);
-    record[3] = static_cast<char>(static_cast<int>(seconds_running * 2) % 2 ? 0xFF : 0x00);
-    const auto counter = static_cast<std::uint32_t>(seconds_running * 10);
-    for (int i = 0; i < 4; ++i) record[4 + i] = static_cast<char>((counter >> (24 - 8 * i)) & 0xFF);
-    for (int i = 8; i < 128; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>((i * 7 + counter) & 0xFF);
-    return record;
+std::string diagnose_answer(double seconds_running, std::uint8_t test_step, const std::string& replay_file) {
+    std::array<std::uint8_t, 128> record = diagnose::emulated_diagnose_record(seconds_running, test_step);
+    if (!replay_file.empty()) {
+        // The emulator serves one client at a time; the open file is kept between requests.
+        static diagnose::RecordedFile file;
+        if (file.path() != replay_file || file.record_count() == 0) file.open(replay_file);
+        if (file.record_count() > 0) {
+            const auto r = static_cast<std::int64_t>(std::floor(seconds_running / diagnose::record_interval_seconds));
+            diagnose::Record recorded{};
+            if (file.read(1 + r % file.record_count(), recorded)) record = recorded;
+        }
+    }
+    std::string reply(1, '\x02');
+    reply.append(reinterpret_cast<const char*>(record.data()), 127);
+    return reply;
 }
 
 }  // namespace orbelle::emulator

@@ -16,7 +16,7 @@ namespace {
 
 const char* usage_text =
     "usage: zor-emulator [--dir DIR] [--link PATH] [--firmware-version TEXT] [--line-rate]\n"
-    "                    [--fault KIND@STEP]... [--verbose]\n"
+    "                    [--fault KIND@STEP]... [--diagnose-file FILE] [--verbose]\n"
     "  Prints the device to open as its first line, then what the module does.\n"
     "  --dir DIR                the module's card folder (files sent and fetched), default .\n"
     "  --link PATH              a symlink to the device at PATH\n"
@@ -24,6 +24,7 @@ const char* usage_text =
     "  --line-rate              pace bytes as a UART at the current baud rate would\n"
     "  --fault KIND@STEP        KIND: lost-reply, wrong-echo, stalled-block, corrupted-data,\n"
     "                           disconnect; STEP counts frames, headers and blocks (see --verbose)\n"
+    "  --diagnose-file FILE     answer diagnose requests with the records of FILE, one per 0.1 s\n"
     "  --verbose                log every step\n";
 
 void on_signal(int) { orbelle::emulator::stop_requested = 1; }
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         if (a == "--dir") ok = value(options.folder);
         else if (a == "--link") ok = value(options.link);
         else if (a == "--firmware-version") ok = value(options.firmware_version);
+        else if (a == "--diagnose-file") ok = value(options.diagnose_file);
         else if (a == "--line-rate") options.line_rate = true;
         else if (a == "--verbose") options.verbose = true;
         else if (a == "--fault") {

@@ -244,7 +244,7 @@ void ModuleEmulator::serve_frame(const std::string& frame) {
     if (take_fault(FaultKind::wrong_echo)) return reply(static_cast<std::uint8_t>(code ^ 0x80));
     switch (code) {
     case command::identify: return identify();
-    case command::diagnose: return send(diagnose_answer(now() - started_, first));
+    case command::diagnose: return send(diagnose_answer(now() - started_, first, options_.diagnose_file));
     case command::configuration_blocks: return receive_configuration_blocks();
     case command::remote_mode:
         log_ << "remote mode " << (first ? "on" : "off") << std::endl;

@@ -26,6 +26,7 @@ struct EmulatorOptions {
     bool line_rate = false;  // pace bytes as a UART at the current rate would
     bool verbose = false;    // log every step
     std::vector<Fault> faults;
+    std::string diagnose_file;  // recorded diagnose records to replay, empty for emulated ones
 };
 
 class ModuleEmulator {

@@ -3,8 +3,12 @@
 
 #include "gui/cable/cable_commands.h"
 #include "gui/config_panel.h"
+#include "gui/diagnose/diagnose_commands.h"
 #include "gui/main_window.h"
 #include "gui/project/project_commands.h"
+#include "gui/card/card_commands.h"
+#include "gui/sounds/sound_pages.h"
+#include "gui/simulation/simulation_command.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/screenshot.h"
 
@@ -26,7 +30,11 @@ int main(int argc, char** argv) {
     if (!screenshot_file.isEmpty()) environment.automatic_update_check = false;
     orbelle::gui::MainWindow window(environment);
     orbelle::gui::install_project_commands(window);
+    orbelle::gui::install_sound_pages(window);
+    orbelle::gui::install_card_commands(window);
+    orbelle::gui::install_sound_simulation(window);
     orbelle::gui::install_cable_commands(window);
+    orbelle::gui::install_diagnose_commands(window);
     window.start_up();
     if (!screenshot_file.isEmpty()) {
         const int page = option("--page").toInt();

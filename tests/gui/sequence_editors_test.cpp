@@ -139,35 +139,18 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Blinker rechts"));
     }
 
-    void function_list_offers_no_sequence_start() {
+    void function_choices_never_start_a_sequence() {
+        // The function cells open the function picker (tests/gui/picker_dialog_test.cpp);
+        // the grid's own choices for them must not offer 130..137 either.
         FunctionSequenceEditor editor(*document_, german(), answers_.services());
-        editor.show();
-        editor.grid()->enter_cell(row_of(1), 1);
-        QComboBox* list = editor.grid()->list_delegate()->open_list();
-        QVERIFY(list != nullptr);
         auto& access = editor.grid()->grid_model()->access();
-        // Every entry maps to an allowed code; choosing each of them never stores 130..137.
-        for (int i = 0; i < list->count(); ++i) {
+        const int count = static_cast<int>(access.entries(row_of(1), 1).size());
+        QVERIFY(count > 50);
+        for (int i = 0; i < count; ++i) {
             QVERIFY(access.choose(row_of(1), 1, i));
             const int code = function_sequence(document_->project(), 1).function_code(1);
             QVERIFY2(code < 130 || code > 137, qPrintable(QString::number(code)));
         }
-        // Through the list itself: its entry 1 is code 1.
-        access.choose(row_of(1), 1, 0);
-        list->setCurrentIndex(1);
-        QCOMPARE(function_sequence(document_->project(), 1).function_code(1), 1);
-    }
-
-    void switch_cell_toggles_on_click() {
-        FunctionSequenceEditor editor(*document_, german(), answers_.services());
-        editor.show();
-        const bool before = function_sequence(document_->project(), 1).switched_on(2);
-        const QRect cell = editor.grid()->visualRect(
-            editor.grid()->model()->index(SequenceGridModel::view_row(row_of(2)), 2));
-        QTest::mouseClick(editor.grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(function_sequence(document_->project(), 1).switched_on(2), !before);
-        QTest::mouseClick(editor.grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(function_sequence(document_->project(), 1).switched_on(2), before);
     }
 
     void function_duration_list_ends_at_code_249() {

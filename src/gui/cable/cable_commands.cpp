@@ -93,9 +93,9 @@ CableCommands::CableCommands(MainWindow& window)
     refresh_ports();
 }
 
-QString CableCommands::setting(const char* key) const {
+QString CableCommands::setting(const char* key, const char* section) const {
     const std::optional<IniFile> ini = IniFile::load(ss(window_.settings_path()));
-    return ini ? qs(ini->get(cable_section, key)).trimmed() : QString();
+    return ini ? qs(ini->get(section, key)).trimmed() : QString();
 }
 
 void CableCommands::store_setting(const char* key, const QString& value) {
@@ -155,7 +155,7 @@ void CableCommands::transfer() {
     std::vector<std::string> candidates;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) candidates.push_back(ss(info.systemLocation()));
     const int baud = window_.settings.baud;
-    const std::string firmware_path = ss(setting(firmware_image_key));
+    const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
     auto ok = std::make_shared<std::atomic<bool>>(false);
     const TextTable* texts = &window_.texts();

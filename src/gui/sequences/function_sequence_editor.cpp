@@ -14,6 +14,7 @@
 #include "gui/qt_text.h"
 #include "gui/sequences/grid_access.h"
 #include "gui/sequences/sequence_grid_view.h"
+#include "gui/widgets/function_picker_dialog.h"
 
 namespace orbelle::gui {
 
@@ -105,7 +106,21 @@ FunctionSequenceEditor::FunctionSequenceEditor(ProjectDocument& document, const 
     : StepSequenceEditor(document, texts, std::move(services), menu, QStringLiteral("page_f_seq"), parent) {
     build(build_side(), QStringLiteral("xts_f_seq"), QStringLiteral("tab_f_seq"));
     frame_->setObjectName(QStringLiteral("fra_funktionssequenz"));
+    grid_->choose_function = [this](int grid_row, int) { choose_function_at(grid_row); };
     show_sequence(1);
+}
+
+void FunctionSequenceEditor::choose_function_at(int grid_row) {
+    auto& access = static_cast<FunctionGridAccess&>(grid_->grid_model()->access());
+    const std::optional<int> code = access.grid().function_of_row(grid_row);
+    if (!code) return;
+    FunctionPickerDialog& picker = FunctionPickerDialog::shared(window());
+    const std::optional<int> chosen =
+        picker.choose(std::as_const(document_).project(), FunctionSequenceGrid::function_picker_slot, *code, texts_);
+    if (!chosen || *chosen == *code) return;
+    if (!access.grid().choose_function(grid_row, *chosen)) return;
+    user_edited();
+    refresh();
 }
 
 QWidget* FunctionSequenceEditor::build_side() {

@@ -18,6 +18,10 @@ public:
     // Option button of mode 0..3 ("Einmal" .. "Schleife/Sofortstopp").
     QRadioButton* mode_button(int mode) const { return modes_.at(static_cast<std::size_t>(mode)); }
 
+    // A click on a step's function cell: the function picker for the step
+    // (which never offers starting a function sequence); the choice is stored at once.
+    void choose_function_at(int grid_row);
+
 protected:
     SequenceFields stored_fields() const override;
     bool apply_field(StepField which, int value) override;

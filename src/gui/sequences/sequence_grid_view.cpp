@@ -236,8 +236,24 @@ void SequenceGridView::cell_clicked(const QModelIndex& index) {
     const CellEditor editor = model_->access().editor(SequenceGridModel::grid_row(index.row()), index.column());
     if (editor == CellEditor::toggle)
         model_->toggle(index);
+    else if (editor == CellEditor::function_picker && choose_function)
+        choose_function(SequenceGridModel::grid_row(index.row()), index.column());
     else if (has_list(editor))
         edit(index);
+}
+
+bool SequenceGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && choose_function &&
+        model_->access().editor(SequenceGridModel::grid_row(index.row()), index.column()) ==
+            CellEditor::function_picker) {
+        // F2 leads to the picker as well; a click comes through cell_clicked.
+        if (trigger == QAbstractItemView::EditKeyPressed) {
+            delegate_->close_list();
+            choose_function(SequenceGridModel::grid_row(index.row()), index.column());
+        }
+        return false;
+    }
+    return QTableView::edit(index, trigger, event);
 }
 
 void SequenceGridView::keyPressEvent(QKeyEvent* event) {

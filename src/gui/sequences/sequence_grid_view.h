@@ -87,11 +87,17 @@ public:
     // Width the grid needs to show all columns without scrolling sideways.
     int wanted_width() const;
 
+    // Cells that choose a function open this (the function picker) instead of
+    // the in-cell list, when it is set.
+    std::function<void(int grid_row, int column)> choose_function;
+
 Q_SIGNALS:
     void context_menu_requested(const QPoint& global_position);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void cell_clicked(const QModelIndex& index);
