@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +87,9 @@ void SoundTransfer(benchmark::State& state) {
             left -= static_cast<std::uint64_t>(n);
         }
     }
+    // The program's side at raised priority too (best effort), so the figure
+    // shows the protocol's cost rather than the other jobs of a shared machine.
+    setpriority(PRIO_PROCESS, 0, -10);
     Emulator emulator((folder / "module").string());
     FixedAnswers ui(Answer::yes);
     PosixSerialLink link;
