@@ -30,6 +30,7 @@
 #include "core/version.h"
 #include "gui/card_probe.h"
 #include "gui/config_panel.h"
+#include "gui/config/config_pages.h"
 #include "gui/error_message.h"
 #include "gui/help_services.h"
 #include "gui/info_dialog.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     menus_.bind_captions(bindings_);
     connect_commands();
     sequence_pages_ = install_sequence_pages(*this);
+    config_pages_ = install_config_pages(*this);
 
     card_timer_ = new QTimer(this);
     card_timer_->setObjectName(QStringLiteral("Timer1"));
