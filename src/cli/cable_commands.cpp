@@ -18,8 +18,10 @@
 #include "core/cable/posix_serial_link.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
-#include "core/project/project_reader.h"
-#include "core/project/startup_project.h"
+#include "cli/project_loading.h"
+#include "core/settings/settings.h"
+#include "core/sounds/wav_check.h"
+#include "core/text/paths.h"
 
 namespace orbelle::cli {
 namespace {
@@ -122,17 +124,6 @@ bool open_module(CableSession& session, const std::string& port) {
     return false;
 }
 
-char decimal_separator() {
-    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            const std::string v = value;
-            return (v == "C" || v == "POSIX" || v.rfind("C.", 0) == 0 || v.rfind("en", 0) == 0) ? '.' : ',';
-        }
-    }
-    return ',';
-}
-
 }  // namespace
 
 int cable_identify(const Args& args) {
@@ -153,23 +144,34 @@ int cable_send(const Args& args) {
     const CableArgs c = parse(args);
     if (!c.error.empty() || c.port.empty() || c.rest.size() != 1) return usage(synopsis, c.error);
     CliCableInteraction ui(c.yes);
-    const char separator = decimal_separator();
-    ProjectFileState state;
-    ProjectReadResult read =
-        project_read(c.rest[0], startup_new_project(separator), state, ui, {text_lookup(texts()), separator});
-    if (!read.ok()) return 1;
-    const Project project = std::move(*read.project);
+    const char separator = separator_from_environment();
+    std::optional<Project> loaded = load_project(c.rest[0], separator, ui);
+    if (!loaded) return 1;
+    Project project = std::move(*loaded);
+    const std::string project_folder = fs::absolute(c.rest[0]).parent_path().string();
+    if (!c.no_sounds) {
+        // The sounds are measured as for a card write; a slot whose file is
+        // missing or refused is left out with its message.
+        SoundCheckOptions check;
+        check.decimal_separator = separator;
+        check.project_folder = project_folder;
+        check.card_size = 1e300;
+        check_sounds(project, check, ui, text_lookup(texts()));
+    }
 
     PosixSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
     if (!open_module(session, c.port)) return 1;
+    // Sounds go at the rate chosen in the window (Alt+1 .. Alt+9), kept in the settings beside the program.
+    const Settings settings = settings_load(program_folder() + "/soundmodul.ini", program_folder());
+    session.baud = speed_code_for(settings.baud) != 0 ? settings.baud : base_rate;
     const bool sent = c.blocks ? send_configuration_blocks(session, project, false)
                                : send_configuration_files(session, project, false);
     if (sent) std::cerr << tx(text_data_cable_done) << "\n";
     bool sounds_sent = true;
-    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project);
+    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project, project_folder);
     session.rs232_port_close();
     return sent && sounds_sent ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // zor-emulator: a ZOR-TK-4 on a pseudo-terminal, for trying the cable
 // features (and testing them) without a module.
 #include <csignal>
+#include <sched.h>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -76,6 +78,14 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (options.line_rate) {
+        // A UART answers in microseconds; a busy machine would otherwise make
+        // the emulated module slower than a real one. Best effort: without the
+        // right to, it runs at normal priority.
+        sched_param param{};
+        param.sched_priority = 10;
+        if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) setpriority(PRIO_PROCESS, 0, -10);
+    }
     ModuleEmulator emulator(options, std::cout);
     std::string error;
     if (!emulator.open(error)) {

@@ -61,7 +61,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
         QVERIFY(!s.window->commands_locked());
         QVERIFY(s.window->card_watcher_running());
-        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
+        // The module had no sound table yet: that is said, and the transfer went on.
+        QCOMPARE(s.shown.size(), 1);
+        QVERIFY2(s.shown.first().contains("State: 507"), qPrintable(s.shown.first()));
+        QVERIFY(std::filesystem::exists(s.card.file("sounds.cfg")));
         for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg"})
             QVERIFY2(std::filesystem::exists(s.card.file(name)), name);
         QVERIFY(!s.window->status_frame()->bar(0)->isVisible());
@@ -80,9 +83,11 @@ private Q_SLOTS:
         QVERIFY2(s.shown.first().contains("State: 403"), qPrintable(s.shown.first()));
         // The next transfer works.
         s.shown.clear();
+        finished_ok = false;
         s.window->dispatch(Command::send_by_cable);
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
-        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
+        QVERIFY(finished_ok);
+        QVERIFY(std::filesystem::exists(s.card.file("config.cfg")));
     }
 
     void port_list_offers_search_and_keeps_the_chosen_device() {

@@ -27,8 +27,6 @@ TEXTS = [
      "The firmware read back differs; it was not installed.", "firmware read-back differs", CABLE + ", " + CLI),
     (1313, "Die Firmware-Aktualisierung wurde abgebrochen.", "The firmware update was cancelled.",
      "firmware update declined", CABLE + ", " + CLI),
-    (1314, "Die Sounds können mit dieser Programmversion noch nicht übertragen werden.",
-     "This version of the program cannot send sounds yet.", "sound conversion not available", CABLE + ", " + CLI),
     (1315, "DuverIRO - Test", "DuverIRO test", "caption of the DuverIRO test window", "bus test window"),
     (1316, "aus", "off", "DuverIRO test: function off", "bus test window"),
     (1317, "ein", "on", "DuverIRO test: function on", "bus test window"),

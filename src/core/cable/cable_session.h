@@ -49,6 +49,15 @@ public:
     // Waits of the exchanges are multiplied by this (1 for a module; tests of
     // the window shorten the fixed pauses, never the time limits).
     double pause_scale = 1.0;
+    // When the data blocks of the last send_file started and ended (monotonic
+    // seconds) and how many bytes they carried: the data phase of a transfer.
+    struct DataPhase {
+        double start = 0;
+        double end = 0;
+        std::uint64_t bytes = 0;
+        int baud = 0;
+    };
+    DataPhase last_data_phase;
     // What the status label shows before an operation appends to it.
     std::string status_text;
 

@@ -16,7 +16,6 @@ inline constexpr int text_firmware_updated = 1310;   // firmware installed
 inline constexpr int text_image_too_short = 1311;    // firmware image without version code
 inline constexpr int text_readback_wrong = 1312;     // read-back differs, not installed
 inline constexpr int text_firmware_declined = 1313;  // user declined the update
-inline constexpr int text_sounds_unavailable = 1314; // sound conversion missing
 
 inline constexpr int text_duveriro_caption = 1315;
 inline constexpr int text_duveriro_off = 1316;

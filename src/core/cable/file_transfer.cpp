@@ -120,6 +120,7 @@ bool CableSession::send_file(const std::string& path) {
 
         const int block_size = upload_block_size(firmware_version);
         std::string block;
+        last_data_phase = {link_.now(), 0, run.length, link_.baud_rate()};
         while (run.remaining > 0) {
             run.block = static_cast<int>(std::min<std::uint32_t>(block_size, run.remaining));
             run.remaining -= static_cast<std::uint32_t>(run.block);
@@ -140,6 +141,7 @@ bool CableSession::send_file(const std::string& path) {
                 throw CableError{};
             }
         }
+        last_data_phase.end = link_.now();
         SetBaudRate(base_rate);
         pause_seconds(0.2);
         return true;

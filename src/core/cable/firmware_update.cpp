@@ -47,7 +47,7 @@ FirmwareOutcome firmware_update(CableSession& session, const std::string& image)
     const std::string nl = "\r\n";
     const Question question{{}, session.text(452) + " (" + firmware_version_of(reply) + ")" + nl + nl +
                                     session.text(580) + nl + nl + session.text(455) + nl + nl + session.text(456),
-                            AskButtons::yes_no, MessageIcon::error};
+                            AskButtons::ok_cancel, MessageIcon::error};
     if (session.ui().ask(question) != Answer::yes) return FirmwareOutcome::declined;
 
     session.set_state(606);

@@ -19,6 +19,8 @@
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
 #include "core/settings/settings.h"
+#include "core/sounds/wav_check.h"
+#include "core/text/paths.h"
 #include "gui/cable/bus_test_window.h"
 #include "gui/cable/remote_function_window.h"
 #include "gui/main_window.h"
@@ -68,9 +70,12 @@ CableCommands::CableCommands(MainWindow& window)
                       [this](int code) { window_.state_code = code; }},
               this) {
     ask = [this](const Question& q) {
+        const bool ok_cancel = q.buttons == AskButtons::ok_cancel;
         QMessageBox box(box_icon(q.icon), q.title.empty() ? window_.orbelle_version : qs(q.title),
-                        plain_lines(q.message), QMessageBox::Yes | QMessageBox::No, &window_);
-        return box.exec() == QMessageBox::Yes ? orbelle::Answer::yes : orbelle::Answer::no;
+                        plain_lines(q.message),
+                        ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No, &window_);
+        const int chosen = box.exec();
+        return chosen == QMessageBox::Yes || chosen == QMessageBox::Ok ? orbelle::Answer::yes : orbelle::Answer::no;
     };
     show = [this](const Message& m) {
         QMessageBox box(box_icon(m.icon), m.title.empty() ? window_.orbelle_version : qs(m.title),
@@ -88,9 +93,9 @@ CableCommands::CableCommands(MainWindow& window)
     refresh_ports();
 }
 
-QString CableCommands::setting(const char* key) const {
+QString CableCommands::setting(const char* key, const char* section) const {
     const std::optional<IniFile> ini = IniFile::load(ss(window_.settings_path()));
-    return ini ? qs(ini->get(cable_section, key)).trimmed() : QString();
+    return ini ? qs(ini->get(section, key)).trimmed() : QString();
 }
 
 void CableCommands::store_setting(const char* key, const QString& value) {
@@ -143,17 +148,19 @@ void CableCommands::transfer() {
     window_.stop_card_watcher();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The job works on copies: the window stays free while it runs.
-    const Project project = window_.document().project();
+    Project project = window_.document().project();
+    const std::string project_folder =
+        window_.settings.project_file.empty() ? std::string() : folder_part(window_.settings.project_file);
     const std::string port = ss(port_device());
     std::vector<std::string> candidates;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) candidates.push_back(ss(info.systemLocation()));
     const int baud = window_.settings.baud;
-    const std::string firmware_path = ss(setting(firmware_image_key));
+    const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
     auto ok = std::make_shared<std::atomic<bool>>(false);
     const TextTable* texts = &window_.texts();
     worker_.start(
-        [=](Interaction& ui) {
+        [=, project = std::move(project)](Interaction& ui) mutable {
             cable::PosixSerialLink link;
             cable::CableSession session(link, ui, text_lookup(*texts));
             session.port = port;
@@ -177,7 +184,14 @@ void CableCommands::transfer() {
                 }
             }
             if (good) good = cable::send_configuration_files(session, project, false);
-            if (good) good = cable::send_sounds(session, project);
+            if (good) {
+                // The sounds are measured as for a card write before they go.
+                SoundCheckOptions check;
+                check.project_folder = project_folder;
+                check.card_size = 1e300;
+                check_sounds(project, check, ui, text_lookup(*texts));
+                good = cable::send_sounds(session, project, project_folder);
+            }
             if (good) ui.status(session.text(cable::text_data_cable_done));
             session.rs232_port_close();
             std::error_code ec;

@@ -18,7 +18,9 @@ class MainWindow;
 inline constexpr const char* cable_section = "RS232";
 inline constexpr const char* port_name_key = "PORT_NAME";          // device path, empty: search
 inline constexpr const char* bus_test_port_key = "BUSTEST_PORT";   // device of the bus test windows
-inline constexpr const char* firmware_image_key = "FIRMWARE_IMAGE"; // firmware file the user named
+// The firmware file the user named for the card write serves the cable too.
+inline constexpr const char* firmware_section = "SD-CARD";
+inline constexpr const char* firmware_image_key = "FIRMWARE";
 
 class CableCommands : public QObject {
     Q_OBJECT
@@ -50,7 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString setting(const char* key) const;
+    QString setting(const char* key, const char* section = cable_section) const;
     void store_setting(const char* key, const QString& value);
     void progress(int file_percent, int overall_percent);
     void finish(bool ok);

@@ -1,0 +1,123 @@
+// The sounds over the cable: the module's folder ends up as a card write of
+// the same project, unchanged sounds stay, and long transfers are asked about.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cable_fixture.h"
+#include "cli_run.h"
+#include "core/cable/sound_transfer.h"
+#include "core/project/project_writer.h"
+#include "core/project/startup_project.h"
+#include "core/sounds/wav_check.h"
+#include "sound_test_support.h"
+
+using namespace orbelle;
+using namespace orbelle::cable;
+using namespace orbelle::test;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sh(const std::string& path) { return orbelle::test::quoted(path); }
+
+}  // namespace
+
+class CableSound : public CableFixture {
+protected:
+    // Two sounds beside a saved project.
+    std::string make_project(std::size_t idle_bytes = 176400, WavSpec idle = {2, 44100, 16}) {
+        work.write("idle.wav", wav_bytes(idle, pattern_bytes(idle_bytes, 2)));
+        work.write("horn.wav", wav_bytes({}, pcm16({1, -2, 300, 4000, -32768})));
+        project = startup_new_project(',');
+        project.sound(3).file = work.file("idle.wav");
+        project.sound(100).file = work.file("horn.wav");
+        project.sound(100).volume = 80;
+        const std::string file = work.file("truck.zor");
+        ProjectFileState state;
+        FixedAnswers no;
+        EXPECT_TRUE(project_write(project, state, file, false, no, {id_texts(), ','}).ok());
+        return file;
+    }
+    void measure() {
+        SoundCheckOptions options;
+        options.card_size = 1e12;
+        FixedAnswers no;
+        check_sounds(project, options, no, id_texts());
+    }
+    Project project;
+};
+
+TEST_F(CableSound, ModuleFolderMatchesACardWriteOfTheProject) {
+    start();
+    const std::string file = make_project();
+    const std::string card_folder = work.file("card");
+    fs::create_directory(card_folder);
+    const CliResult written = run_cli("write-card " + sh(file) + " " + sh(card_folder));
+    ASSERT_EQ(written.exit_code, 0) << written.out;
+    const CliResult sent = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
+    ASSERT_EQ(sent.exit_code, 0) << sent.out;
+    // The module had no sound table yet: said, and the transfer went on.
+    EXPECT_NE(sent.out.find("State: 507"), std::string::npos) << sent.out;
+    for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg", "003.raw", "100.raw", "sounds.cfg"}) {
+        ASSERT_TRUE(fs::exists(card.file(name))) << name << "\n" << sent.out;
+        EXPECT_EQ(card_file(name), TempDir::read((fs::path(card_folder) / name).string())) << name;
+    }
+
+    // A second transfer sends only the table: the module has every sound.
+    const CliResult again = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
+    ASSERT_EQ(again.exit_code, 0) << again.out;
+    const std::string log = emulator->log();
+    EXPECT_EQ(log.find("received 003.raw"), log.rfind("received 003.raw")) << log;
+    EXPECT_NE(log.find("sent sounds.cfg"), std::string::npos);
+}
+
+TEST_F(CableSound, SoundsGoAtTheChosenRateWithOverallProgress) {
+    start({"--line-rate"});
+    make_project(40000);
+    measure();
+    ASSERT_TRUE(open());
+    session.baud = 806400;
+    ASSERT_TRUE(send_sounds(session, project));
+    const std::string log = emulator->log();
+    EXPECT_NE(log.find("received 003.raw (20000 bytes, speed code 11)"), std::string::npos) << log;
+    EXPECT_NE(log.find("received 100.raw (10 bytes, speed code 11)"), std::string::npos) << log;
+    EXPECT_NE(log.find("received sounds.cfg"), std::string::npos) << log;
+    EXPECT_NE(log.find("sounds.cfg (" ), std::string::npos);
+    EXPECT_EQ(log.find("rate mismatch"), std::string::npos) << log;
+    EXPECT_EQ(link.baud_rate(), 115200);
+    // Overall progress rose while the sound blocks went.
+    int highest = -1;
+    for (const auto& [file, overall] : ui.progress_values) highest = std::max(highest, overall);
+    EXPECT_GE(highest, 90);
+    bool estimate = false;
+    for (const std::string& s : ui.statuses) estimate = estimate || s.find(cable_test_texts()[588] + "0:") != std::string::npos;
+    EXPECT_TRUE(estimate);
+}
+
+TEST_F(CableSound, LongTransferIsAskedAndDeclinedSendsNoSound) {
+    start();
+    // 8 MB of raw sound (8 bits at 22050 Hz quadruple) at 115200 baud: about
+    // 12 minutes by the module's estimate.
+    make_project(2'000'000, {1, 22050, 8});
+    measure();
+    ASSERT_TRUE(open());
+    session.baud = 115200;
+    ui.answer = Answer::no;
+    EXPECT_FALSE(send_sounds(session, project));
+    EXPECT_TRUE(session.operation_failed);
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_NE(ui.questions[0].message.find(cable_test_texts()[590] + "\r\n" +
+                                           minutes_text(transfer_minutes(8'000'000 + 10, 115200))),
+              std::string::npos)
+        << ui.questions[0].message;
+    EXPECT_EQ(emulator->log().find(".raw"), std::string::npos);
+}
+
+TEST(CableSoundEstimate, MinutesOfTheModulesFormula) {
+    // 1.5 MB at 268800 baud: 1.5e6 / 25000 / 60 = 1 minute.
+    EXPECT_EQ(minutes_text(transfer_minutes(1'500'000, 268800)), "1:00");
+    EXPECT_EQ(minutes_text(transfer_minutes(1'500'000, 806400)), "0:20");
+    EXPECT_EQ(minutes_text(2.5), "2:30");
+}
