@@ -1,5 +1,7 @@
 #include "cli/cli_texts.h"
 
+#include "core/install/data_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,7 +29,8 @@ std::string language_from_locale() {
 std::string program_folder() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
+    // An installed orbelle-cli finds its language files in ../share/orbelle.
+    return data_folder(ec ? std::string(".") : exe.parent_path().string());
 }
 
 const TextTable& texts() {

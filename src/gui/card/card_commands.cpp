@@ -19,6 +19,8 @@
 #include "core/text/paths.h"
 #include "gui/card/marshalled_interaction.h"
 #include "gui/card/memory_display.h"
+#include "gui/config/config_binder.h"
+#include "gui/config/config_pages.h"
 #include "gui/main_window.h"
 #include "gui/project/window_interaction.h"
 #include "gui/qt_text.h"
@@ -96,6 +98,10 @@ CardCommands::CardCommands(MainWindow& window, std::shared_ptr<ProjectDialogs> d
         if (!window_.commands_locked()) choose_firmware_file();
     });
     window.caption_bindings().action(firmware_action_, text_choose_firmware);
+
+    // "Projekt-Kopie immer auf SD-Karte speichern" doubles what the sounds take on the card.
+    if (ConfigPages* pages = window.config_pages())
+        connect(&pages->binder(), &ConfigBinder::card_memory_changed, this, [this] { show_memory_use(window_); });
 
     // The card watcher takes the size of an inserted card; the memory figure follows it.
     auto* size_watch = new QTimer(this);
