@@ -80,12 +80,13 @@ void run_and_kill(const std::vector<std::string>& arguments, Clock::duration del
     wait_for(pid);
 }
 
-// Random delays over the whole run and a little past it.
+// Random delays over the whole run and as long again: on a busy machine a
+// run may take longer than the one that was timed.
 class Delays {
 public:
     explicit Delays(Clock::duration run) : span_(std::chrono::duration_cast<std::chrono::microseconds>(run).count()) {}
     Clock::duration next() {
-        return std::chrono::microseconds(std::uniform_int_distribution<long>(0, span_ * 11 / 10)(random_));
+        return std::chrono::microseconds(std::uniform_int_distribution<long>(0, span_ * 2)(random_));
     }
 
 private:
