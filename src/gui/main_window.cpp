@@ -301,6 +301,7 @@ void MainWindow::start_up() {
     menus_.simulation->setEnabled(true);
     start_card_watcher();
     ui_unlock();
+    if (!settings_problem_.isEmpty()) set_status(settings_problem_);
     started_ = true;
 
     if (env_.automatic_update_check && settings.auto_update && !links_.update_base.isEmpty())
@@ -571,7 +572,10 @@ void MainWindow::apply_language_checks() {
 // --------------------------------------------------------------- settings ----
 
 void MainWindow::settings_read() {
-    const IniFile ini = store_.load();
+    std::string problem;
+    const IniFile ini = store_.load(&problem);
+    // Told once, at the end of the start-up; the defaults simply take over.
+    if (!started_ && !problem.empty()) settings_problem_ = text(1800) + qs(problem);
     orbelle::settings_read(ini, ss(program_folder_), settings);
     links_ = read_shell_links(ini);
     apply_settings_to_window();
@@ -625,7 +629,14 @@ void MainWindow::update_link_commands() {
 
 bool MainWindow::write_settings_file() {
     settings.auto_update = menus_.updates_automatisch->isChecked();
-    return store_.write(settings);
+    std::string error;
+    if (store_.write(settings, &error)) return true;
+    // A read-only folder or a full disk costs the settings, never the session: said once.
+    if (!settings_write_told_ && !error.empty()) {
+        settings_write_told_ = true;
+        set_status(text(1801) + qs(error));
+    }
+    return false;
 }
 
 void MainWindow::settings_write() { write_settings_file(); }

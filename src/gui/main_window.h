@@ -217,6 +217,8 @@ private:
 
     bool locked_ = false;
     bool started_ = false;
+    QString settings_problem_;         // why soundmodul.ini was not used at start-up
+    bool settings_write_told_ = false; // a failed settings write was reported
     bool language_read_ = false;
     QString last_card_caption_;
 };

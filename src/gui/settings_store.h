@@ -17,14 +17,16 @@ public:
 
     const QString& path() const { return path_; }
 
-    // The file as it is now; empty when missing or unreadable.
-    IniFile load() const;
+    // The file as it is now; empty when missing, unreadable or damaged
+    // (*problem then says why, empty otherwise).
+    IniFile load(std::string* problem = nullptr) const;
 
-    // All keys settings_write covers; the result says whether the file was written.
-    bool write(const Settings& settings) const;
+    // All keys settings_write covers; the result says whether the file was
+    // written (*error says why not). A failure never stops the program.
+    bool write(const Settings& settings, std::string* error = nullptr) const;
 
     // Single-key writes (PORT, BAUDRATE, FUNCTION_n) and other changes.
-    bool update(const std::function<void(IniFile&)>& change) const;
+    bool update(const std::function<void(IniFile&)>& change, std::string* error = nullptr) const;
 
 private:
     QString path_;

@@ -198,6 +198,16 @@ TEST_F(CableBadReplies, TooLittleDataEndsAfterTheBlockLimitWithoutAFile) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// A module sending more than the block it was asked for: the file still holds
+// exactly the announced length.
+TEST_F(CableBadReplies, DataBeyondTheAnnouncedLengthIsNotWritten) {
+    ScriptedPeer peer({{4, reply(7)}, {18, std::string("\x01\0\0\0\x0A", 5)}, {1, std::string(30, 'd')}});
+    connect(peer);
+    const std::string target = dir.file("sounds.cfg");
+    ASSERT_TRUE(session.receive_file(target)) << ui.last_message();
+    EXPECT_EQ(TempDir::read(target), std::string(10, 'd'));
+}
+
 TEST_F(CableBadReplies, NameLongerThanTwelveCharactersIsRefusedBeforeTheHeader) {
     ScriptedPeer peer({{4, reply(6)}});
     connect(peer);

@@ -209,7 +209,10 @@ bool CableSession::receive_file(const std::string& path) {
                 set_state(509);
                 throw CableError{};
             }
-            out.write(data.data(), static_cast<std::streamsize>(data.size()));
+            // The module waits for the acknowledgement after each block: bytes
+            // beyond the block are noise and must not make the file longer
+            // than announced.
+            out.write(data.data(), static_cast<std::streamsize>(run.block));
             if (!out) throw CableError{61, path + ": write error"};
             run.remaining -= static_cast<std::uint32_t>(run.block);
             ui_.progress(percent(run.length - run.remaining, run.length), progress_hidden);

@@ -110,8 +110,9 @@ int create_temporary(const std::string& target, std::string& temp_path) {
     return -1;
 }
 
-// Makes the rename itself durable; a failure here does not undo the new file.
-void sync_folder(const std::string& target) {
+}  // namespace
+
+void sync_folder_of(const std::string& target) {
     const std::filesystem::path p(target);
     const std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,7 +122,12 @@ void sync_folder(const std::string& target) {
     }
 }
 
-}  // namespace
+int flush_to_disk(std::FILE* file) {
+    if (std::fflush(file) != 0) return errno ? errno : EIO;
+    // Some file systems (and pipes) cannot sync; nothing more can be done there.
+    if (::fsync(::fileno(file)) != 0 && errno != EINVAL && errno != ENOTSUP) return errno;
+    return 0;
+}
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
     if (path.empty()) {
@@ -155,11 +161,15 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
     }
     if (::close(fd) != 0) return fail("cannot close", errno);
     if (::rename(temp_path.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-    sync_folder(path);
+    sync_folder_of(path);
     return true;
 }
 
 #else  // Windows: no fsync; std::filesystem::rename replaces an existing file.
+
+void sync_folder_of(const std::string&) {}
+
+int flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 ? 0 : (errno ? errno : EIO); }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string temp_path = path + ".tmp";
@@ -189,6 +199,36 @@ bool write_file_atomically(const std::string& path, std::string_view bytes, std:
 }
 
 #endif
+
+namespace {
+
+// ".NAME.tmp" + 8 hex digits (write_file_atomically) or ".NAME.copy" + digits
+// (copy_file_atomically).
+bool is_leftover_temporary(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return false;
+    const auto ends_with_run = [&](std::string_view marker, bool hex, std::size_t exact) {
+        const std::size_t at = name.rfind(marker);
+        if (at == std::string::npos || at < 2) return false;
+        const std::string_view rest = std::string_view(name).substr(at + marker.size());
+        if (rest.empty() || (exact && rest.size() != exact)) return false;
+        return std::all_of(rest.begin(), rest.end(), [&](char c) {
+            return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        });
+    };
+    return ends_with_run(".tmp", true, 8) || ends_with_run(".copy", false, 0);
+}
+
+}  // namespace
+
+void remove_leftover_temporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && is_leftover_temporary(it->path().filename().string()))
+            fs::remove(it->path(), ignored);
+    }
+}
 
 std::error_code copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to) {
     namespace fs = std::filesystem;

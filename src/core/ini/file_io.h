@@ -2,6 +2,7 @@
 // Reading files with a size bound and replacing files atomically. The INI
 // engine uses them; so can every other writer of a file the user cares about.
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,20 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
 // flushed to the disk and renamed over path. The old file keeps its contents on
 // any failure, the temporary file is removed, and error receives why.
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Pushes a stdio file's buffered bytes through to the disk (fflush, then
+// fsync): a file written in place is complete on the card before anything that
+// points at it (a table, a rename) is written. 0, or the errno of the failure.
+int flush_to_disk(std::FILE* file);
+
+// Makes the entries of the folder holding path (a rename, a new or deleted
+// file) durable. Failures are ignored: the data are already written.
+void sync_folder_of(const std::string& path);
+
+// Removes what interrupted writes of the two functions above and below left
+// in folder (their hidden temporary files, never anything else); for folders
+// this program alone writes, such as a card. Errors are ignored.
+void remove_leftover_temporaries(const std::string& folder);
 
 // Copies from over to through a temporary file beside the target, so an
 // interrupted copy never leaves half a file where a good one was. Copying a

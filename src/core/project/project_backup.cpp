@@ -44,6 +44,7 @@ public:
         std::error_code ec;
         if (!fs::is_directory(folder_, ec) && !fs::create_directories(folder_, ec) && ec)
             return fail(ec, "\"" + folder_.string() + "\": " + ec.message());
+        remove_leftover_temporaries(folder_.string());  // of a write killed part-way
 
         set_state(backup_state::reading_sound_table);
         const auto old_lines = read_sound_table(folder_ / "sounds.cfg");

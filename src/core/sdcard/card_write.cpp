@@ -70,6 +70,7 @@ std::optional<IoError> write_new_file(const std::string& path, std::string_view 
     if (!f) return IoError{errno ? errno : EACCES, path};
     int error = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno ? errno : EIO;
+    if (!error) error = flush_to_disk(f);
     if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
     if (error) return IoError{error, path};
     return std::nullopt;
@@ -268,6 +269,10 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
             return result;
         }
     }
+
+    // A write killed part-way may have left hidden temporary files; the card
+    // should look exactly as after a write that ran through.
+    remove_leftover_temporaries(folder);
 
     std::string notes;  // what the final status line adds
     if (options.quick && !(options.set_volume_label && options.set_volume_label(quick_write_label)))

@@ -157,6 +157,28 @@ Settings settings_load(const std::string& ini_path, const std::string& program_f
     return settings_read(ini ? *ini : IniFile(), program_folder);
 }
 
+SettingsFile settings_file_load(const std::string& ini_path) {
+    SettingsFile file;
+    std::error_code ec;
+    if (!std::filesystem::exists(ini_path, ec) && !ec) return file;
+    std::string why;
+    std::optional<IniFile> ini = IniFile::load(ini_path, &why);
+    if (!ini) {
+        file.problem = why.empty() ? "\"" + ini_path + "\" cannot be read" : why;
+        return file;
+    }
+    bool any_section = false;
+    for (const std::string& name : ini->sections()) any_section = any_section || !name.empty();
+    const std::string text = ini->to_text();
+    const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (!any_section && !blank) {
+        file.problem = "\"" + ini_path + "\" holds no settings (no [SECTION] line)";
+        return file;
+    }
+    file.ini = std::move(*ini);
+    return file;
+}
+
 bool settings_update(const std::string& ini_path, const std::function<void(IniFile&)>& change, std::string* error) {
     std::string why;
     std::optional<IniFile> ini = IniFile::load(ini_path, &why);

@@ -49,6 +49,17 @@ void remote_function_write(IniFile& ini, int n, int function_code);
 // atomically; they return false (and a description in error) when that fails.
 // A missing file is created.
 Settings settings_load(const std::string& ini_path, const std::string& program_folder);
+
+// The settings file as the program starts from it. A file that exists but
+// cannot be used (unreadable, too large, not a file, or bytes without a single
+// section) gives an empty IniFile, so every key takes its default, and
+// `problem` names the file and the cause. A missing file is no problem: that
+// is a first start.
+struct SettingsFile {
+    IniFile ini;
+    std::string problem;
+};
+SettingsFile settings_file_load(const std::string& ini_path);
 bool settings_save(const std::string& ini_path, const Settings& settings, std::string* error = nullptr);
 bool settings_update(const std::string& ini_path, const std::function<void(IniFile&)>& change,
                      std::string* error = nullptr);

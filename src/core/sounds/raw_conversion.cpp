@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "core/ini/file_io.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
 
@@ -220,7 +221,9 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
         return true;
     };
     ConversionResult result = convert_wav(wav_path, volume_percent, sink, progress);
-    if (std::fclose(raw) != 0 && result.ok) write_error = errno ? errno : EIO;
+    // On the disk before sounds.cfg can claim it.
+    if (result.ok && !write_error) write_error = flush_to_disk(raw);
+    if (std::fclose(raw) != 0 && result.ok && !write_error) write_error = errno ? errno : EIO;
     if (write_error) result = failed(result, raw_path, write_error);
     if (!result.ok) {
         std::error_code ignored;
