@@ -64,7 +64,9 @@ private Q_SLOTS:
         QCOMPARE(items.at(print_at + 1), w.print->preview_action());
         QCOMPARE(items.at(print_at + 2), w.print->pdf_action());
         QCOMPARE(items.at(items.indexOf(w.window->menus().oeffnen) + 1), w.demo);
-        QCOMPARE(w.print->pdf_action()->text(), QStringLiteral("Funktionsbelegung als PDF speichern..."));
+        // The menu gives every item an access key of its own; the words are the text's.
+        QCOMPARE(w.print->pdf_action()->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Funktionsbelegung als PDF speichern..."));
         QVERIFY(w.window->has_command_handler(Command::print));
     }
 
