@@ -1,5 +1,7 @@
 #include "cli/cli_texts.h"
 
+#include "core/platform/platform.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -24,11 +26,7 @@ std::string language_from_locale() {
     return "English";
 }
 
-std::string program_folder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
+std::string program_folder() { return platform::program_folder(); }
 
 const TextTable& texts() {
     static const TextTable table = [] {
