@@ -1,5 +1,6 @@
 # The Windows program: no console window, the Qt libraries beside it
 # (windeployqt at install time) and an NSIS installer from `cpack`.
+# Included by packaging.cmake after the install rules, before CPack.
 set_target_properties(orbelle PROPERTIES WIN32_EXECUTABLE ON)
 find_program(ORBELLE_WINDEPLOYQT windeployqt HINTS "${Qt6_DIR}/../../../bin" REQUIRED)
 install(CODE "
@@ -14,14 +15,8 @@ set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION ${CMAKE_INSTALL_BINDIR})
 include(InstallRequiredSystemLibraries)
 
 set(CPACK_GENERATOR NSIS)
-set(CPACK_PACKAGE_NAME Orbelle)
-set(CPACK_PACKAGE_VENDOR Orbelle)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration program for the ZOR-TK-4 sound module")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Orbelle)
 set(CPACK_PACKAGE_EXECUTABLES orbelle Orbelle)
 set(CPACK_NSIS_DISPLAY_NAME Orbelle)
 set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\orbelle.exe")
-set(CPACK_NSIS_CREATE_ICONS_EXTRA "CreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Orbelle.lnk' '$INSTDIR\\\\${CMAKE_INSTALL_BINDIR}\\\\orbelle.exe'")
-set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$START_MENU\\\\Orbelle.lnk'")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-include(CPack)

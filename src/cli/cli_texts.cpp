@@ -1,5 +1,6 @@
 #include "cli/cli_texts.h"
 
+#include "core/install/data_folder.h"
 #include "core/platform/platform.h"
 
 #include <cstdlib>
@@ -26,7 +27,8 @@ std::string language_from_locale() {
     return "English";
 }
 
-std::string program_folder() { return platform::program_folder(); }
+// An installed orbelle-cli finds its language files in ../share/orbelle.
+std::string program_folder() { return data_folder(platform::program_folder()); }
 
 const TextTable& texts() {
     static const TextTable table = [] {

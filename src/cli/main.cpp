@@ -62,6 +62,14 @@ const std::vector<Verb>& verbs() {
          [](const Args& a) { return orbelle::cli::write_card(a); }},
         {"check", "check PROJECT.zor", "check and measure the project's sound files: findings per slot and memory use",
          [](const Args& a) { return orbelle::cli::check_project(a); }},
+        {"diff", "diff A.zor B.zor|--new",
+         "print every value that differs between two projects (or from a new project) by page and caption; "
+         "exit 0 equal, 1 different",
+         [](const Args& a) { return orbelle::cli::diff_projects(a); }},
+        {"verify-card", "verify-card PROJECT.zor CARD_DIR [--deep]",
+         "check that a card holds what writing the project would write (images, zor.cfg, sounds.cfg, raw sizes; "
+         "--deep: raw contents too); changes nothing; exit 0 match, 1 different",
+         [](const Args& a) { return orbelle::cli::verify_card(a); }},
         {"identify", "identify --port DEV", "print the name and firmware version of the module on DEV",
          [](const Args& a) { return orbelle::cli::cable_identify(a); }},
         {"send", "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]",
@@ -78,6 +86,8 @@ const std::vector<Verb>& verbs() {
         {"diagnose", "diagnose --port DEV [--count N] [--csv]",
          "print N (default 10) decoded diagnose records of the module on DEV, or CSV lines",
          [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
+        {"print", "print PROJECT.zor OUT.pdf", "write the function assignment of a project as a PDF file",
+         [](const Args& a) { return orbelle::cli::print_project(a); }},
     };
     return table;
 }

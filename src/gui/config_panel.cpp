@@ -1,6 +1,7 @@
 #include "gui/config_panel.h"
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -9,6 +10,21 @@
 namespace orbelle::gui {
 
 namespace {
+
+// A page in a scroll area that asks for the room of the whole page: the window
+// shows pages whole where the screen allows, and scrolls them where it does not.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override {
+        const QSize inner = widget() ? widget()->sizeHint() : QSize();
+        return inner + QSize(2 * frameWidth(), 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override { return {120, 80}; }
+};
 
 const char* const page_names[config_page_count] = {
     "page_general",  "page_driving_sound",     "page_random_sounds", "page_channels",
@@ -64,9 +80,11 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(frame, 1);
 
     for (const char* name : page_names) {
-        auto* page = new QWidget(stack_);
+        auto* scroller = new PageScroller(stack_);
+        auto* page = new QWidget;
         page->setObjectName(QString::fromLatin1(name));
-        stack_->addWidget(page);
+        scroller->setWidget(page);
+        stack_->addWidget(scroller);
         pages_.push_back(page);
     }
     general_tabs_ = add_sub_pages(page(ConfigPage::general), QStringLiteral("xts_allgemein"),
@@ -75,6 +93,10 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
                                 {QStringLiteral("Servosequenz 1 + 2"), QStringLiteral("Servo 1 + 2"),
                                  QStringLiteral("TWB-3: Servo 3 + 4"), QStringLiteral("FN-OP-48-6: Servo 1 + 2")},
                                 servo_sub_pages_);
+    driving_tabs_ = add_sub_pages(page(ConfigPage::driving_sound), QStringLiteral("xts_fahrsound"),
+                                  {QStringLiteral("Fahrsound"), QStringLiteral("Fahrsound 2")}, driving_sub_pages_);
+    varnik_tabs_ = add_sub_pages(page(ConfigPage::varnik), QStringLiteral("xts_varnik"),
+                                 {QStringLiteral("Varnik 1"), QStringLiteral("Varnik 2")}, varnik_sub_pages_);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0) return;
@@ -84,15 +106,33 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
 }
 
 TabStrip* ConfigPanel::sub_tab_strip(ConfigPage which) const {
-    if (which == ConfigPage::general) return general_tabs_;
-    if (which == ConfigPage::servos) return servo_tabs_;
-    return nullptr;
+    switch (which) {
+        case ConfigPage::general: return general_tabs_;
+        case ConfigPage::servos: return servo_tabs_;
+        case ConfigPage::driving_sound: return driving_tabs_;
+        case ConfigPage::varnik: return varnik_tabs_;
+        default: return nullptr;
+    }
 }
 
 QWidget* ConfigPanel::sub_page(ConfigPage which, int index) const {
-    if (which == ConfigPage::general) return general_sub_pages_.value(index);
-    if (which == ConfigPage::servos) return servo_sub_pages_.value(index);
-    return nullptr;
+    switch (which) {
+        case ConfigPage::general: return general_sub_pages_.value(index);
+        case ConfigPage::servos: return servo_sub_pages_.value(index);
+        case ConfigPage::driving_sound: return driving_sub_pages_.value(index);
+        case ConfigPage::varnik: return varnik_sub_pages_.value(index);
+        default: return nullptr;
+    }
+}
+
+int ConfigPanel::sub_page_count(ConfigPage which) const {
+    switch (which) {
+        case ConfigPage::general: return static_cast<int>(general_sub_pages_.size());
+        case ConfigPage::servos: return static_cast<int>(servo_sub_pages_.size());
+        case ConfigPage::driving_sound: return static_cast<int>(driving_sub_pages_.size());
+        case ConfigPage::varnik: return static_cast<int>(varnik_sub_pages_.size());
+        default: return 0;
+    }
 }
 
 }  // namespace orbelle::gui

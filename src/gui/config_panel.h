@@ -38,10 +38,13 @@ public:
     QWidget* page(ConfigPage which) const { return pages_.at(static_cast<int>(which)); }
     QWidget* page(int index) const { return pages_.value(index); }
 
-    // The pages with a third tab strip: general ("xts_allgemein", 2 sub-pages)
-    // and servos ("xts_servo", 4 sub-pages). Null for the other pages.
+    // The pages with a third tab strip: general ("xts_allgemein", 2 sub-pages),
+    // driving sound ("xts_fahrsound", 2), Varnik ("xts_varnik", 2) and servos
+    // ("xts_servo", 4). Null for the other pages. (The channel page keeps its own
+    // strip, which switches one frame only.)
     TabStrip* sub_tab_strip(ConfigPage which) const;
     QWidget* sub_page(ConfigPage which, int index) const;
+    int sub_page_count(ConfigPage which) const;
 
 Q_SIGNALS:
     void page_shown(int index);
@@ -52,8 +55,12 @@ private:
     QVector<QWidget*> pages_;
     TabStrip* general_tabs_ = nullptr;
     TabStrip* servo_tabs_ = nullptr;
+    TabStrip* driving_tabs_ = nullptr;
+    TabStrip* varnik_tabs_ = nullptr;
     QVector<QWidget*> general_sub_pages_;
     QVector<QWidget*> servo_sub_pages_;
+    QVector<QWidget*> driving_sub_pages_;
+    QVector<QWidget*> varnik_sub_pages_;
 };
 
 }  // namespace orbelle::gui

@@ -1,4 +1,5 @@
 #include "gui/main_window.h"
+#include "gui/print/user_guide.h"
 
 #include "core/project/startup_project.h"
 
@@ -30,6 +31,7 @@
 #include "core/version.h"
 #include "gui/card_probe.h"
 #include "gui/config_panel.h"
+#include "gui/config/config_pages.h"
 #include "gui/error_message.h"
 #include "gui/help_services.h"
 #include "gui/info_dialog.h"
@@ -122,6 +124,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     menus_.bind_captions(bindings_);
     connect_commands();
     sequence_pages_ = install_sequence_pages(*this);
+    config_pages_ = install_config_pages(*this);
 
     card_timer_ = new QTimer(this);
     card_timer_->setObjectName(QStringLiteral("Timer1"));
@@ -753,6 +756,8 @@ void MainWindow::show_operation_error(int error_number, const QString& descripti
 void MainWindow::open_manual() {
     const QString path = manual_path(program_folder_, qs(settings.language));
     if (gui::open_manual(path)) return;
+    // Without the maker's manual the guide delivered with the program stands in.
+    if (show_user_guide(this, program_folder_, qs(settings.language), text(1610))) return;
     // No manual for this language: the path shown is the folder the manual was looked for in.
     const QString shown = path.isEmpty() ? program_folder_ : path;
     dialogs_->show_error(this, text(327), manual_error_text(text_table_, shown));

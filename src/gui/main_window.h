@@ -30,6 +30,7 @@ namespace orbelle::gui {
 class CableFrame;
 class CardFrame;
 class CardProbe;
+class ConfigPages;
 class ConfigPanel;
 class NotesPanel;
 class SequencePages;
@@ -153,6 +154,8 @@ public:
     NotesPanel* notes_panel() const { return notes_panel_; }
     // The sequence and light-switch editors on the configuration pages.
     SequencePages* sequence_pages() const { return sequence_pages_; }
+    // The bound controls of the configuration pages.
+    ConfigPages* config_pages() const { return config_pages_; }
     StatusFrame* status_frame() const { return status_frame_; }
     CardFrame* card_frame() const { return card_frame_; }
     CableFrame* cable_frame() const { return cable_frame_; }
@@ -200,6 +203,7 @@ private:
     ConfigPanel* config_panel_ = nullptr;
     NotesPanel* notes_panel_ = nullptr;
     SequencePages* sequence_pages_ = nullptr;
+    ConfigPages* config_pages_ = nullptr;
     StatusFrame* status_frame_ = nullptr;
     CardFrame* card_frame_ = nullptr;
     CableFrame* cable_frame_ = nullptr;

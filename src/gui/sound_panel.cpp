@@ -1,32 +1,574 @@
 #include "gui/sound_panel.h"
 
-#include <QFrame>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <utility>
+
+#include "core/model/fields.h"
+#include "core/sounds/sound_parts.h"
+#include "core/sounds/sound_triggers.h"
+#include "core/text/paths.h"
+#include "gui/error_message.h"
+#include "gui/project_document.h"
+#include "gui/qt_text.h"
 
 namespace orbelle::gui {
+
+namespace {
+
+// Grid columns of a row.
+enum Column {
+    col_description = 0,
+    col_file,
+    col_open,
+    col_delete,
+    col_play,
+    col_length,
+    col_volume,
+    col_mode,                 // four columns
+    col_output = col_mode + 4,  // twelve columns
+    col_sequence = col_output + 12,  // four columns
+    col_count = col_sequence + 4,
+};
+constexpr int heading_rows = 2;
+
+constexpr int text_output = 51;
+constexpr int text_trigger = 180;
+constexpr int text_open_driving = 181;
+constexpr int text_open_other = 182;
+constexpr int text_open_end = 183;
+constexpr int text_delete_lead = 184;
+constexpr int text_delete_end = 185;
+constexpr int text_play_lead = 186;
+constexpr int text_play_end = 187;
+constexpr int text_mode_lead = 188;
+constexpr int text_mode_middle = 189;
+constexpr int text_mode_end = 190;
+constexpr int text_tick_lead = 191;
+constexpr int text_tick_middle = 192;
+constexpr int text_tick_end = 193;
+constexpr int text_volume_hint = 342;
+constexpr int text_output_sequence = 425;
+constexpr int text_output_sequence_short = 432;
+constexpr int text_servo_sequence_short = 465;
+constexpr int text_servo_sequence = 466;
+constexpr int text_mode_first = 47;  // 47..50
+
+const char* const empty_length_text = "0:00,000";
+
+void set_text_quietly(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text) return;
+    const QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setCursorPosition(static_cast<int>(text.size()));
+}
+
+QLabel* heading(QWidget* parent, const QString& name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    return label;
+}
+
+}  // namespace
 
 SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pic_sounds"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
 
-    // Column headings of the slot table (names of the outputs under the mouse).
-    auto* headings = new QFrame(this);
-    headings->setObjectName(QStringLiteral("pic_label_sound"));
-    headings->setFixedHeight(22);
-    headings->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(headings);
-
-    auto* rows = new QFrame(this);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(2);
+    auto* rows = new QWidget(this);
     rows->setObjectName(QStringLiteral("pic_sound_rows"));
-    rows->setFrameShape(QFrame::StyledPanel);
-    rows->setFrameShadow(QFrame::Sunken);
-    rows_area_ = rows;
-    layout->addWidget(rows, 1);
+    grid_ = new QGridLayout(rows);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setHorizontalSpacing(2);
+    grid_->setVerticalSpacing(1);
+    body->addWidget(rows, 1);
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("vsc_sounds"));
+    scroll_->setPageStep(sound_rows_visible);
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] {
+        commit_pending_edit();
+        refresh();
+    });
+    body->addWidget(scroll_);
+    layout->addLayout(body, 1);
+
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("lab_ausgeloest"));
+    info_->setWordWrap(true);
+    info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    info_->setMinimumHeight(info_->fontMetrics().lineSpacing() * 3);
+    info_->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(info_);
+
+    build_headings();
+    build_rows();
+    // Pointing at the page background empties the label.
+    rows->setMouseTracking(true);
+    rows->installEventFilter(this);
+    show_page(1);
+}
+
+void SoundPanel::build_headings() {
+    QWidget* parent = grid_->parentWidget();
+    outputs_caption_ = heading(parent, QStringLiteral("pic_label_sound"));
+    grid_->addWidget(outputs_caption_, 0, col_output, 1, 12);
+    for (int n = 1; n <= 12; ++n) {
+        QLabel* label = heading(parent, QStringLiteral("lab_ausgang_%1").arg(n));
+        label->setText(QString::number(n));
+        grid_->addWidget(label, 1, col_output + n - 1);
+        output_headings_ << label;
+    }
+    // Row 0 names the output and servo sequences, row 1 numbers them.
+    for (int pair = 0; pair < 2; ++pair) {
+        QLabel* label = heading(parent, QStringLiteral("lab_sequenz_%1").arg(pair + 1));
+        grid_->addWidget(label, 0, col_sequence + 2 * pair, 1, 2);
+        sequence_headings_ << label;
+    }
+    for (int k = 0; k < 4; ++k) {
+        QLabel* label = heading(parent, QStringLiteral("lab_sequenz_nr_%1").arg(k + 1));
+        label->setText(QString::number(k % 2 + 1));
+        grid_->addWidget(label, 1, col_sequence + k);
+    }
+    for (int m = 0; m < 4; ++m) {
+        QLabel* label = heading(parent, QStringLiteral("lab_mode_%1").arg(m + 1));
+        label->setText(QString::number(m + 1));
+        grid_->addWidget(label, 1, col_mode + m);
+        mode_headings_ << label;
+    }
+}
+
+void SoundPanel::build_rows() {
+    QWidget* parent = grid_->parentWidget();
+    const int row_height = 19;
+    for (int r = 0; r < sound_rows_visible; ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r)];
+        const int line = heading_rows + r;
+        const QString index = QString::number(r);
+
+        row.description = new QLabel(parent);
+        row.description->setObjectName(QStringLiteral("lab_beschreibung_") + index);
+        row.description->setFixedWidth(206);
+        grid_->addWidget(row.description, line, col_description);
+
+        row.file = new QLineEdit(parent);
+        row.file->setObjectName(QStringLiteral("txt_filename_") + index);
+        row.file->setFixedHeight(row_height);
+        row.file->setMinimumWidth(120);
+        grid_->addWidget(row.file, line, col_file);
+        connect(row.file, &QLineEdit::textEdited, this, [this, r] {
+            sounds_changed_ = true;
+            if (typing_slot_[static_cast<std::size_t>(r)] == 0)
+                typing_slot_[static_cast<std::size_t>(r)] = row_slot_[static_cast<std::size_t>(r)];
+        });
+        connect(row.file, &QLineEdit::editingFinished, this, [this, r] { file_typed(r); });
+
+        const auto button = [&](const QString& name, QStyle::StandardPixmap icon, int column) {
+            auto* b = new QPushButton(parent);
+            b->setObjectName(name + index);
+            b->setIcon(style()->standardIcon(icon));
+            b->setFixedSize(22, row_height);
+            b->setFocusPolicy(Qt::NoFocus);
+            grid_->addWidget(b, line, column);
+            return b;
+        };
+        row.open = button(QStringLiteral("cmd_open_"), QStyle::SP_DirOpenIcon, col_open);
+        row.remove = button(QStringLiteral("cmd_delete_"), QStyle::SP_DialogDiscardButton, col_delete);
+        row.play = button(QStringLiteral("cmd_play_"), QStyle::SP_MediaPlay, col_play);
+        connect(row.open, &QPushButton::clicked, this, [this, r] { open_row(r); });
+        connect(row.remove, &QPushButton::clicked, this, [this, r] { delete_row(r); });
+        connect(row.play, &QPushButton::clicked, this, [this, r] { play_row(r); });
+
+        row.length = new QLabel(parent);
+        row.length->setObjectName(QStringLiteral("lab_laenge_") + index);
+        row.length->setFixedWidth(58);
+        row.length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->addWidget(row.length, line, col_length);
+
+        row.volume = new QLineEdit(parent);
+        row.volume->setObjectName(QStringLiteral("txt_volume_") + index);
+        row.volume->setFixedSize(36, row_height);
+        row.volume->setMaxLength(3);
+        row.volume->setAlignment(Qt::AlignRight);
+        grid_->addWidget(row.volume, line, col_volume);
+        connect(row.volume, &QLineEdit::textEdited, this, [this, r] {
+            if (document_ == nullptr || filling_) return;
+            if (typing_slot_[static_cast<std::size_t>(r)] == 0)
+                typing_slot_[static_cast<std::size_t>(r)] = row_slot_[static_cast<std::size_t>(r)];
+            sounds_changed_ = true;
+            document_->edited();
+        });
+        connect(row.volume, &QLineEdit::editingFinished, this, [this, r] { volume_left(r); });
+
+        row.mode_group = new QButtonGroup(this);
+        for (int m = 0; m < 4; ++m) {
+            auto* option = new QRadioButton(parent);
+            option->setObjectName(QStringLiteral("opt_mode%1_%2").arg(m + 1).arg(r));
+            option->setFocusPolicy(Qt::TabFocus);
+            row.mode_group->addButton(option, m);
+            grid_->addWidget(option, line, col_mode + m, Qt::AlignCenter);
+            row.modes[static_cast<std::size_t>(m)] = option;
+        }
+        connect(row.mode_group, &QButtonGroup::idToggled, this, [this, r](int m, bool on) {
+            if (on) mode_chosen(r, m);
+        });
+        for (int n = 0; n < 12; ++n) {
+            auto* box = new QCheckBox(parent);
+            box->setObjectName(QStringLiteral("chk_ausgang%1_%2").arg(n + 1).arg(r));
+            grid_->addWidget(box, line, col_output + n, Qt::AlignCenter);
+            connect(box, &QCheckBox::toggled, this, [this, r, n](bool on) { output_toggled(r, n, on); });
+            row.outputs[static_cast<std::size_t>(n)] = box;
+        }
+        for (int k = 0; k < 4; ++k) {
+            auto* box = new QCheckBox(parent);
+            box->setObjectName(QStringLiteral("chk_sequenz%1_%2").arg(k + 1).arg(r));
+            grid_->addWidget(box, line, col_sequence + k, Qt::AlignCenter);
+            connect(box, &QCheckBox::toggled, this, [this, r, k](bool on) { output_toggled(r, 12 + k, on); });
+            row.sequences[static_cast<std::size_t>(k)] = box;
+        }
+
+        QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
+        for (QRadioButton* option : row.modes) hinted << option;
+        for (QCheckBox* box : row.outputs) hinted << box;
+        for (QCheckBox* box : row.sequences) hinted << box;
+        for (QWidget* widget : hinted) {
+            widget->setAttribute(Qt::WA_Hover);
+            widget->installEventFilter(this);
+        }
+        // A click into the file-name box chooses a file, as the open button does.
+        row.file->installEventFilter(this);
+    }
+    grid_->setColumnStretch(col_file, 1);
+    grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
+}
+
+void SoundPanel::bind(ProjectDocument& document, TextLookup text) {
+    document_ = &document;
+    text_ = std::move(text);
+    connect(&document, &ProjectDocument::replaced, this, [this] {
+        // A loaded project starts with nothing changed; its files are measured anew.
+        sounds_changed_ = false;
+        if (services_.check_sounds) services_.check_sounds();
+        refresh();
+        if (services_.show_memory_use) services_.show_memory_use();
+    });
+    retranslate();
+    refresh();
+}
+
+QString SoundPanel::text(int id) const {
+    if (!text_) return {};
+    return qs(text_(id));
+}
+
+void SoundPanel::retranslate() {
+    outputs_caption_->setText(text(text_output));
+    const int sequence_ids[2] = {text_output_sequence_short, text_servo_sequence_short};
+    for (int pair = 0; pair < 2; ++pair) {
+        const QString caption = text(sequence_ids[pair]);
+        sequence_headings_[pair]->setText(caption);
+        sequence_headings_[pair]->setToolTip(caption + QStringLiteral(" 1 / 2"));
+    }
+    for (int m = 0; m < 4; ++m) mode_headings_[m]->setToolTip(text(text_mode_first + m));
+    refresh();
+}
+
+void SoundPanel::commit_pending_edit() {
+    // Leaving the box finishes the typing while its row still shows the slot typed for.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && row_of_control(focused) >= 0) focused->clearFocus();
 }
 
 void SoundPanel::show_page(int page) {
+    if (page < 1 || page > sound_page_count) return;
+    commit_pending_edit();
+    const bool same = page == page_;
     page_ = page;
+    const int maximum = sound_page_scroll_maximum(page);
+    {
+        const QSignalBlocker block(scroll_);
+        scroll_->setRange(0, maximum);
+        if (!same) scroll_->setValue(0);
+    }
+    scroll_->setVisible(maximum > 0);
+    // The mode columns are headed only where rows offer the modes.
+    for (QLabel* label : mode_headings_) label->setVisible(page == 3);
+    info_->clear();
+    refresh();
+}
+
+void SoundPanel::set_scroll_position(int position) { scroll_->setValue(position); }
+
+int SoundPanel::row_of_slot(int slot) const {
+    for (int r = 0; r < sound_rows_visible; ++r)
+        if (row_slot_[static_cast<std::size_t>(r)] == slot) return r;
+    return -1;
+}
+
+void SoundPanel::refresh() {
+    // The output headings name the outputs the user has named.
+    for (int n = 1; n <= 12; ++n) {
+        QString tip = text(text_output) + QStringLiteral(" %1").arg(n);
+        const QString own = services_.output_name ? services_.output_name(n) : QString();
+        if (!own.isEmpty()) tip += QStringLiteral(" (") + own + QStringLiteral(")");
+        output_headings_[n - 1]->setToolTip(tip);
+    }
+    const std::vector<int>& slots = sound_page_slots(page_);
+    const int first = scroll_->value();
+    for (int r = 0; r < sound_rows_visible; ++r) {
+        const std::size_t at = static_cast<std::size_t>(first + r);
+        row_slot_[static_cast<std::size_t>(r)] = at < slots.size() ? slots[at] : 0;
+        fill_row(r);
+    }
+}
+
+QString SoundPanel::shown_file_name(const std::string& path) const {
+    if (path.empty()) return {};
+    const QString folder = services_.project_folder ? services_.project_folder() : QString();
+    const std::string own = folder_part(path);
+    if (!folder.isEmpty() && qs(native_path(own)) == qs(native_path(ss(folder)))) return qs(file_part(path));
+    return qs(path);
+}
+
+void SoundPanel::fill_row(int r) {
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    const bool used = slot != 0;
+    QList<QWidget*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
+    for (QWidget* widget : all) widget->setVisible(used);
+    for (QCheckBox* box : row.outputs) box->setVisible(used);
+    for (QCheckBox* box : row.sequences) box->setVisible(used);
+    const bool modes = used && shows_mode_options(slot);
+    for (QRadioButton* option : row.modes) option->setVisible(modes);
+    if (!used || document_ == nullptr) return;
+
+    filling_ = true;
+    // A row that now shows another slot shows it whole, focus or not.
+    const bool same_slot = filled_slot_[static_cast<std::size_t>(r)] == slot;
+    filled_slot_[static_cast<std::size_t>(r)] = slot;
+    const SoundSlot& sound = document_->project().sound(slot);
+    const QString label = text_ ? qs(sound_row_label(slot, text_)) : QString();
+    row.description->setText(label);
+    row.description->setToolTip(label);
+    if (!same_slot || !row.file->hasFocus()) set_text_quietly(row.file, shown_file_name(sound.file));
+    row.file->setToolTip(qs(sound.file));
+    row.length->setText(qs(sound.length_text));
+    if (!same_slot || !row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
+    {
+        const QSignalBlocker block(row.mode_group);
+        if (QAbstractButton* option = row.mode_group->button(std::clamp(sound.mode, 0, 3))) option->setChecked(true);
+    }
+    for (int bit = 0; bit < 16; ++bit) {
+        QCheckBox* box = bit < 12 ? row.outputs[static_cast<std::size_t>(bit)]
+                                  : row.sequences[static_cast<std::size_t>(bit - 12)];
+        const QSignalBlocker block(box);
+        box->setChecked((sound.outputs >> bit) & 1u);
+    }
+    filling_ = false;
+}
+
+QString SoundPanel::row_name(int r) const {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    return slot != 0 && text_ ? qs(sound_row_name(slot, text_)) : QString();
+}
+
+// ---------------------------------------------------------------- commands ----
+
+void SoundPanel::open_row(int r) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || !services_.choose_file) return;
+    const QString path = services_.choose_file(slot);
+    if (path.isEmpty()) return;
+    set_slot_file(slot, path);
+}
+
+void SoundPanel::set_slot_file(int slot, const QString& path) {
+    if (document_ == nullptr) return;
+    Project& project = document_->project();
+    project.sound(slot).file = ss(path);
+    const auto exists = [this](const std::string& candidate) {
+        return services_.file_exists ? services_.file_exists(qs(candidate)) : QFileInfo(qs(candidate)).isFile();
+    };
+    for (const auto& [other, file] : companion_sound_files(slot, ss(path), exists)) project.sound(other).file = file;
+    files_changed();
+}
+
+void SoundPanel::delete_row(int r) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || document_ == nullptr) return;
+    SoundSlot& sound = document_->project().sound(slot);
+    sound.file.clear();
+    sound.length_text = empty_length_text;
+    sound.volume = 100;
+    sound.samples = 0;
+    sound.rate = 0;
+    sound.stamp.clear();
+    files_changed();
+}
+
+void SoundPanel::play_row(int r) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || document_ == nullptr) return;
+    const std::string& file = document_->project().sound(slot).file;
+    if (!file.empty() && services_.play) services_.play(qs(native_path(file)));
+}
+
+void SoundPanel::files_changed() {
+    if (services_.check_sounds) services_.check_sounds();
+    refresh();
+    if (services_.show_memory_use) services_.show_memory_use();
+    sounds_changed_ = true;
+    document_->edited();
+}
+
+void SoundPanel::file_typed(int r) {
+    const int slot = std::exchange(typing_slot_[static_cast<std::size_t>(r)], 0);
+    if (slot == 0 || document_ == nullptr || filling_) return;
+    const QString typed = rows_[static_cast<std::size_t>(r)].file->text();
+    const std::string& old = document_->project().sound(slot).file;
+    if (typed == shown_file_name(old)) return;  // left without a change
+    // A full path stays as typed; a bare name lies in the project's folder.
+    const bool full = typed.isEmpty() || typed.contains(QStringLiteral(":\\")) ||
+                      typed.contains(QStringLiteral("\\\\")) || typed.startsWith(QLatin1Char('/'));
+    const QString folder = services_.project_folder ? services_.project_folder() : QString();
+    document_->project().sound(slot).file = ss(full ? typed : folder + typed);
+    files_changed();
+}
+
+void SoundPanel::volume_left(int r) {
+    const int slot = typing_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || document_ == nullptr || filling_) return;
+    QLineEdit* box = rows_[static_cast<std::size_t>(r)].volume;
+    const std::optional<int> volume = check_sound_volume(ss(box->text()));
+    if (!volume && row_slot_[static_cast<std::size_t>(r)] != slot) {
+        // The row shows another slot by now; the wrong text went with it.
+        typing_slot_[static_cast<std::size_t>(r)] = 0;
+        return;
+    }
+    if (volume) typing_slot_[static_cast<std::size_t>(r)] = 0;
+    if (!volume) {
+        // The wrong text stays and the box keeps the focus until it is mended.
+        if (services_.show_message)
+            services_.show_message(text(field_message_title_id), qs(sound_volume_message(text_)));
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    SoundSlot& sound = document_->project().sound(slot);
+    if (sound.volume == *volume) return;
+    sound.volume = *volume;
+    sounds_changed_ = true;
+    document_->edited();
+}
+
+void SoundPanel::mode_chosen(int r, int mode) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || document_ == nullptr || filling_) return;
+    document_->project().sound(slot).mode = mode;
+    document_->edited();
+}
+
+void SoundPanel::output_toggled(int r, int bit, bool on) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0 || document_ == nullptr || filling_) return;
+    std::uint16_t& outputs = document_->project().sound(slot).outputs;
+    const auto mask = static_cast<std::uint16_t>(1u << bit);
+    outputs = on ? static_cast<std::uint16_t>(outputs | mask) : static_cast<std::uint16_t>(outputs & ~mask);
+    document_->edited();
+}
+
+// ------------------------------------------------------------------- hints ----
+
+int SoundPanel::row_of_control(QObject* control) const {
+    for (int r = 0; r < sound_rows_visible; ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r)];
+        QList<QObject*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
+        for (QObject* o : row.modes) all << o;
+        for (QObject* o : row.outputs) all << o;
+        for (QObject* o : row.sequences) all << o;
+        if (all.contains(control)) return r;
+    }
+    return -1;
+}
+
+QString SoundPanel::hint_for(QWidget* control) const {
+    const int r = row_of_control(control);
+    if (r < 0 || document_ == nullptr) return {};
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0) return {};
+    const Row& row = rows_[static_cast<std::size_t>(r)];
+    const QString name = row_name(r);
+    if (control == row.description || control == row.file) {
+        const QString trigger = qs(sound_trigger_text(document_->project(), slot, text_));
+        return display_line_breaks(name + text(text_trigger) + QStringLiteral("\n\n") + trigger);
+    }
+    if (control == row.open)
+        return text(page_ == 1 ? text_open_driving : text_open_other) + name + text(text_open_end);
+    if (control == row.play) return text(text_play_lead) + name + text(text_play_end);
+    if (control == row.remove) return text(text_delete_lead) + name + text(text_delete_end);
+    if (control == row.volume) return text(text_volume_hint) + name + QStringLiteral("'");
+    for (int m = 0; m < 4; ++m)
+        if (control == row.modes[static_cast<std::size_t>(m)])
+            return text(text_mode_lead) + name + text(text_mode_middle) + text(text_mode_first + m) +
+                   text(text_mode_end);
+    for (int n = 0; n < 12; ++n)
+        if (control == row.outputs[static_cast<std::size_t>(n)]) {
+            QString output = text(text_output) + QStringLiteral(" %1").arg(n + 1);
+            const QString own = services_.output_name ? services_.output_name(n + 1) : QString();
+            if (!own.isEmpty()) output += QStringLiteral(" (") + own + QStringLiteral(")");
+            return text(text_tick_lead) + output + text(text_tick_middle) + name + text(text_tick_end);
+        }
+    for (int k = 0; k < 4; ++k)
+        if (control == row.sequences[static_cast<std::size_t>(k)]) {
+            const QString sequence = text(k < 2 ? text_output_sequence : text_servo_sequence) +
+                                     QString::number(k % 2 + 1);
+            return text(text_tick_lead) + sequence + text(text_tick_middle) + name + text(text_tick_end);
+        }
+    return {};  // the length label empties the label
+}
+
+bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Enter || type == QEvent::HoverEnter) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
+    } else if (type == QEvent::MouseButtonPress) {
+        const int r = row_of_control(watched);
+        // A click into an empty file-name box opens the file choice.
+        if (r >= 0 && watched == rows_[static_cast<std::size_t>(r)].file &&
+            rows_[static_cast<std::size_t>(r)].file->text().isEmpty()) {
+            open_row(r);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SoundPanel::wheelEvent(QWheelEvent* event) {
+    if (!scroll_->isVisible()) return QWidget::wheelEvent(event);
+    const int steps = event->angleDelta().y() / 40;
+    scroll_->setValue(scroll_->value() - steps);
+    event->accept();
 }
 
 }  // namespace orbelle::gui

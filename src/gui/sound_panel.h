@@ -1,11 +1,48 @@
 #pragma once
 // pic_sounds: the sound-slot table of main pages 1 to 5. One panel serves all
-// five pages; the page number selects the slot set it shows.
+// five pages; the page number selects the slot set it shows. It holds 22 rows
+// and a scroll bar; `row_slot` says which slot each row shows. The rows bind
+// to the project's sound slots: a user's change goes into the project and is
+// reported with edited(); a new project is shown on replaced().
+#include <QString>
+#include <QVector>
 #include <QWidget>
+#include <array>
+#include <functional>
 
+#include "core/lang/text_lookup.h"
+#include "gui/sounds/sound_slot_table.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
 
 namespace orbelle::gui {
+
+class ProjectDocument;
+
+// What the page needs from the window around it; each part may stay empty.
+struct SoundPageServices {
+    // A file for the row of `slot` (full path); empty when the user cancelled.
+    std::function<QString(int slot)> choose_file;
+    std::function<void(const QString& path)> play;
+    // Checks and measures every slot after a file changed or a project came in.
+    std::function<void()> check_sounds;
+    // Refreshes the memory display (after every check).
+    std::function<void()> show_memory_use;
+    // `projektordner`: the project file's folder with its trailing separator.
+    std::function<QString()> project_folder;
+    // A refused volume: the message box (title, text).
+    std::function<void(const QString& title, const QString& text)> show_message;
+    // Output n's name (1..12), for the hints; empty when it has none.
+    std::function<QString(int output)> output_name;
+    std::function<bool(const QString& path)> file_exists;
+};
 
 class SoundPanel : public QWidget {
     Q_OBJECT
@@ -16,12 +53,94 @@ public:
     void show_page(int page);
     int page() const { return page_; }
 
-    // Where the slot rows go.
-    QWidget* rows_area() const { return rows_area_; }
+    // Shows and edits `document`; texts come from `text`.
+    void bind(ProjectDocument& document, TextLookup text);
+    void set_services(SoundPageServices services) { services_ = std::move(services); }
+
+    // Captions after a language change.
+    void retranslate();
+    // Rows from the project (page, scroll position or project changed).
+    void refresh();
+
+    QScrollBar* scroll_bar() const { return scroll_; }
+    void set_scroll_position(int position);
+    // Slot shown in row r (0..21); 0 for a row the page does not use.
+    int row_slot(int row) const { return row_slot_[static_cast<std::size_t>(row)]; }
+    // Row showing `slot` on the current page and scroll position; -1 when none.
+    int row_of_slot(int slot) const;
+
+    // A file name was typed, a file chosen or removed, or a volume changed
+    // since the project was loaded.
+    bool sounds_changed() const { return sounds_changed_; }
+    void clear_sounds_changed() { sounds_changed_ = false; }
+
+    // The information label `lab_ausgeloest`.
+    QLabel* info_label() const { return info_; }
+
+    struct Row {
+        QLabel* description = nullptr;  // lab_beschreibung
+        QLineEdit* file = nullptr;       // txt_filename
+        QPushButton* open = nullptr;     // cmd_open
+        QPushButton* remove = nullptr;   // cmd_delete
+        QPushButton* play = nullptr;     // cmd_play
+        QLabel* length = nullptr;        // lab_laenge
+        QLineEdit* volume = nullptr;     // txt_volume
+        std::array<QRadioButton*, 4> modes{};       // opt_mode1..4
+        QButtonGroup* mode_group = nullptr;
+        std::array<QCheckBox*, 12> outputs{};       // chk_ausgang1..12
+        std::array<QCheckBox*, 4> sequences{};      // chk_sequenz1..4
+    };
+    const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
+
+    // ---- row commands (the buttons and boxes call these) ----
+    // The file dialog for the row, then set_slot_file.
+    void open_row(int row);
+    // Puts `path` into `slot` (and the other parts of a start / loop / stop
+    // sound), checks the sounds and reports the change.
+    void set_slot_file(int slot, const QString& path);
+    void delete_row(int row);
+    void play_row(int row);
+    // What pointing at a control of a row shows in the information label.
+    QString hint_for(QWidget* control) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void build_rows();
+    void build_headings();
+    void fill_row(int r);
+    void files_changed();
+    void commit_pending_edit();
+    void file_typed(int r);
+    void volume_left(int r);
+    void mode_chosen(int r, int mode);
+    void output_toggled(int r, int bit, bool on);
+    QString shown_file_name(const std::string& path) const;
+    QString text(int id) const;
+    QString row_name(int r) const;
+    int row_of_control(QObject* control) const;
+
+    ProjectDocument* document_ = nullptr;
+    TextLookup text_;
+    SoundPageServices services_;
     int page_ = 1;
-    QWidget* rows_area_ = nullptr;
+    std::array<int, sound_rows_visible> row_slot_{};
+    // The slot each row showed when it was last filled, and the slot whose file
+    // name or volume is being typed (a scroll must not move the typing to another slot).
+    std::array<int, sound_rows_visible> filled_slot_{};
+    std::array<int, sound_rows_visible> typing_slot_{};
+    std::array<Row, sound_rows_visible> rows_{};
+    QGridLayout* grid_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+    QLabel* info_ = nullptr;
+    QVector<QLabel*> output_headings_;
+    QVector<QLabel*> sequence_headings_;
+    QVector<QLabel*> mode_headings_;
+    QLabel* outputs_caption_ = nullptr;
+    bool filling_ = false;
+    bool sounds_changed_ = false;
 };
 
 }  // namespace orbelle::gui

@@ -27,10 +27,13 @@ orbelle::Answer StandardProjectDialogs::ask(QWidget* parent, const QString& titl
                                             AskButtons buttons, MessageIcon icon) {
     QMessageBox::StandardButtons choice = QMessageBox::Yes | QMessageBox::No;
     if (buttons == AskButtons::yes_no_cancel) choice |= QMessageBox::Cancel;
+    // OK / Cancel boxes (a missing sound file) name their buttons as their text does.
+    if (buttons == AskButtons::ok_cancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(box_icon(icon), title, display_line_breaks(text), choice, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(buttons == AskButtons::ok_cancel ? QMessageBox::Ok : QMessageBox::Yes);
     const int button = box.exec();
-    if (button == QMessageBox::Yes) return orbelle::Answer::yes;
+    if (button == QMessageBox::Yes || button == QMessageBox::Ok) return orbelle::Answer::yes;
+    if (buttons == AskButtons::ok_cancel) return orbelle::Answer::cancel;
     if (button == QMessageBox::No) return orbelle::Answer::no;
     // Escape on a Yes/No box means No.
     return buttons == AskButtons::yes_no_cancel ? orbelle::Answer::cancel : orbelle::Answer::no;

@@ -1,5 +1,7 @@
 #include "gui/sequences/light_switch_editor.h"
 
+#include "gui/config/page_texts.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,6 +191,9 @@ void LightSwitchEditor::refresh() {
 
 void LightSwitchEditor::retranslate() {
     frame_->setTitle(texts_[frame_text_id].empty() ? QStringLiteral("Lichtschalter") : qs(texts_[frame_text_id]));
+    up_label_->setText(caption_text(texts_, {page_text::steps_up, -1, "Stufen +:"}));
+    down_label_->setText(caption_text(texts_, {page_text::steps_down, -1, "Stufen -:"}));
+    reset_->setText(caption_text(texts_, {page_text::reset, -1, "Zurücksetzen"}));
     QStringList headers{QString()};
     for (int c = 1; c < table_columns; ++c) headers << qs(light_switch_column_header(texts_, c));
     table_->setHorizontalHeaderLabels(headers);

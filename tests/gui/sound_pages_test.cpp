@@ -1,0 +1,338 @@
+// The sound pages with real widgets: the slot table and its labels, filling a
+// slot through the open button with real WAV files (and the start / loop /
+// stop companions), the volume box and its refusal, the output boxes, delete,
+// the memory figure, the information label and play without an audio device.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+
+#include "gui/card/memory_display.h"
+#include "gui/shell_frames.h"
+#include "gui/sounds/sound_file_dialog.h"
+#include "gui/sounds/sound_player.h"
+#include "gui/sounds/sound_slot_table.h"
+#include "gui/widgets/tab_strip.h"
+#include "sound_fixture.h"
+
+using namespace orbelle;
+using namespace orbelle::gui;
+using namespace orbelle::gui::test;
+
+namespace {
+
+TextLookup german_lookup() { return text_lookup(german()); }
+
+}  // namespace
+
+class SoundPagesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void every_slot_but_the_unused_ones_is_on_exactly_one_page() {
+        const int rows[5] = {60, 6, 51, 8, 30};
+        const int maxima[5] = {38, 0, 29, 0, 8};
+        QSet<int> seen;
+        for (int page = 1; page <= 5; ++page) {
+            QCOMPARE(static_cast<int>(sound_page_slots(page).size()), rows[page - 1]);
+            QCOMPARE(sound_page_scroll_maximum(page), maxima[page - 1]);
+            for (int slot : sound_page_slots(page)) {
+                QVERIFY2(!seen.contains(slot), qPrintable(QString::number(slot)));
+                seen.insert(slot);
+            }
+        }
+        for (int slot = 1; slot <= 163; ++slot) {
+            const bool unused = slot == 9 || (slot >= 16 && slot <= 19) || (slot >= 47 && slot <= 49);
+            QCOMPARE(seen.contains(slot), !unused);
+        }
+    }
+
+    void row_labels_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("cold start") << 1 << QStringLiteral("Anlassgeräusch Kaltstart:");
+        QTest::newRow("stage") << 21 << QStringLiteral("FG1 normal:");
+        QTest::newRow("stage 5 accelerating") << 34 << QStringLiteral("FG5 beschleunigen:");
+        QTest::newRow("shift down") << 38 << QStringLiteral("Gangwechsel FG1 <-- FG2:");
+        QTest::newRow("direction change") << 45 << de(621);
+        QTest::newRow("reverse pull-away") << 65 << QStringLiteral("Anfahrgeräusch rückwärts:");
+        QTest::newRow("reverse stage") << 51 << QStringLiteral("FG1 normal rückwärts:");
+        QTest::newRow("reverse shift") << 74 << QStringLiteral("Gangwechsel FG4 <-- FG5 rückwärts:");
+        QTest::newRow("driving sound 2") << 10 << QStringLiteral("Anlassgeräusch 2:");
+        QTest::newRow("loop") << 101 << QStringLiteral("Zusatzsound 1 Schleife:");
+        QTest::newRow("second stop") << 105 << QStringLiteral("Zusatzsound 2 Stop:");
+        QTest::newRow("additional 7") << 110 << QStringLiteral("Zusatzsound 7:");
+        QTest::newRow("servo 1") << 80 << QStringLiteral("Servo 1 aus Grundstellung:");
+        QTest::newRow("servo 3") << 77 << QStringLiteral("Servo 3 in Grundstellung:");
+        QTest::newRow("ir servo") << 86 << QStringLiteral("FN-OP-48-6 Servo 2 aus Grundstellung:");
+        QTest::newRow("twb3") << 99 << QStringLiteral("TWB-3 Motorausgang:");
+        QTest::newRow("random") << 95 << QStringLiteral("Zufallssound 6:");
+        QTest::newRow("title") << 140 << QStringLiteral("Titel 7:");
+    }
+    void row_labels() {
+        QFETCH(int, slot);
+        QFETCH(QString, label);
+        QCOMPARE(qs(sound_row_label(slot, german_lookup())), label);
+    }
+
+    void pages_show_their_rows_and_scroll() {
+        SoundWindow w;
+        QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Anlassgeräusch Kaltstart:"));
+        QVERIFY(!w.panel().scroll_bar()->isHidden());
+        QCOMPARE(w.panel().scroll_bar()->maximum(), 38);
+        w.panel().set_scroll_position(38);
+        QCOMPARE(w.panel().row_slot(21), 74);
+
+        w.window->main_tabs()->setCurrentIndex(1);  // driving sound 2: six rows, no scroll bar
+        QVERIFY(w.panel().scroll_bar()->isHidden());
+        QCOMPARE(w.panel().row_slot(0), 10);
+        QCOMPARE(w.panel().row_slot(6), 0);
+        QVERIFY(w.panel().row(6).file->isHidden());
+
+        // Mode options only where the slot has them.
+        const int loop = w.show_slot(3, 101);
+        QVERIFY(w.panel().row(loop).modes[0]->isHidden());
+        const int additional = w.show_slot(3, 106);
+        QVERIFY(!w.panel().row(additional).modes[0]->isHidden());
+    }
+
+    void open_button_fills_the_slot_and_measures_it() {
+        SoundWindow w;
+        // 10 seconds of 16-bit stereo at 44100 Hz.
+        const QString file = w.write_wav(QStringLiteral("horn.wav"), 2, 44100, 16, 1764000);
+        w.sounds->set_file_chooser([file](int) { return file; });
+        const int row = w.show_slot(3, 108);
+        QVERIFY(!w.panel().sounds_changed());
+
+        QTest::mouseClick(w.panel().row(row).open, Qt::LeftButton);
+
+        const SoundSlot& slot = w.project().sound(108);
+        QCOMPARE(qs(slot.file), file);
+        QCOMPARE(slot.samples, 441000u);
+        QCOMPARE(w.panel().row(row).length->text(), QStringLiteral("0:10,000"));
+        QCOMPARE(w.panel().row(row).file->text(), file);  // not in the project's folder: the full path
+        QVERIFY(w.panel().sounds_changed());
+        QVERIFY(w.window->project_changed);
+
+        // 882000 bytes on a card of 1 GB.
+        w.window->card_frame()->size_list()->setCurrentIndex(0);
+        Q_EMIT w.window->card_frame()->size_list()->activated(0);
+        QCOMPARE(w.window->card_frame()->memory_label()->text(), QStringLiteral("0,09 %"));
+        QCOMPARE(w.window->card_frame()->title(), de(333) + QStringLiteral(" (1,0 GB)"));
+        QVERIFY(w.window->card_frame()->size_list()->isHidden());
+    }
+
+    void a_start_part_fills_its_loop_and_stop() {
+        SoundWindow w;
+        const QString start = w.write_wav(QStringLiteral("motor_start.wav"), 1, 22050, 8, 22050);
+        const QString loop = w.write_wav(QStringLiteral("motor_schleife.wav"), 1, 22050, 8, 22050);
+        const QString stop = w.write_wav(QStringLiteral("motor_stop.wav"), 1, 22050, 8, 22050);
+        w.sounds->set_file_chooser([start](int) { return start; });
+        QTest::mouseClick(w.panel().row(w.show_slot(3, 100)).open, Qt::LeftButton);
+        QCOMPARE(qs(w.project().sound(101).file), loop);
+        QCOMPARE(qs(w.project().sound(102).file), stop);
+        QCOMPARE(w.project().sound(102).samples, 44100u);
+
+        // The loop part names the other two the same way; without a stop file only the start is filled.
+        QFile::remove(stop);
+        const QString other_loop = w.write_wav(QStringLiteral("pump_schleife.wav"), 1, 22050, 8, 22050);
+        const QString other_start = w.write_wav(QStringLiteral("pump_start.wav"), 1, 22050, 8, 22050);
+        w.sounds->set_file_chooser([other_loop](int) { return other_loop; });
+        QTest::mouseClick(w.panel().row(w.show_slot(3, 104)).open, Qt::LeftButton);
+        QCOMPARE(qs(w.project().sound(103).file), other_start);
+        QCOMPARE(qs(w.project().sound(105).file), QString());
+    }
+
+    void a_typed_name_stays_with_its_slot_when_the_page_scrolls() {
+        SoundWindow w;
+        const QString file = w.write_wav(QStringLiteral("typed.wav"), 1, 22050, 8, 22050);
+        const int row = w.show_slot(3, 100);
+        QLineEdit* box = w.panel().row(row).file;
+        QApplication::setActiveWindow(w.window.get());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QTest::keyClicks(box, file);
+        w.panel().set_scroll_position(3);
+        QCOMPARE(qs(w.project().sound(100).file), file);
+        QCOMPARE(w.project().sound(100).samples, 44100u);
+        QCOMPARE(w.panel().row_slot(row), 103);
+        QCOMPARE(w.panel().row(row).file->text(), QString());
+        QCOMPARE(qs(w.project().sound(103).file), QString());
+
+        // A bare name lies in the project's folder.
+        w.window->settings.project_file = ss(w.sound_file(QStringLiteral("truck.zor")));
+        QLineEdit* other = w.panel().row(row).file;
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClicks(other, QStringLiteral("typed.wav"));
+        QTest::keyClick(other, Qt::Key_Return);
+        QCOMPARE(qs(w.project().sound(103).file), file);
+        other->clearFocus();
+        w.panel().refresh();
+        QCOMPARE(other->text(), QStringLiteral("typed.wav"));
+    }
+
+    void volume_box_takes_10_to_300_and_refuses_the_rest() {
+        SoundWindow w;
+        QLineEdit* volume = w.panel().row(0).volume;
+        volume->setFocus();
+        volume->selectAll();
+        QTest::keyClicks(volume, QStringLiteral("150"));
+        QTest::keyClick(volume, Qt::Key_Return);
+        QCOMPARE(w.project().sound(1).volume, 150);
+        QVERIFY(w.window->project_changed);
+        QVERIFY(w.panel().sounds_changed());
+
+        volume->selectAll();
+        QTest::keyClicks(volume, QStringLiteral("5"));
+        QTest::keyClick(volume, Qt::Key_Return);
+        QCOMPARE(w.project().sound(1).volume, 150);
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QVERIFY(w.dialogs->shown[0].contains(QStringLiteral("10 - 300")));
+        QCOMPARE(volume->text(), QStringLiteral("5"));  // the wrong text stays to be mended
+    }
+
+    void boxes_set_the_slots_outputs_and_sequences() {
+        SoundWindow w;
+        const int row = w.show_slot(3, 110);
+        QTest::mouseClick(w.panel().row(row).outputs[2], Qt::LeftButton);
+        QTest::mouseClick(w.panel().row(row).sequences[2], Qt::LeftButton);
+        QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
+        QTest::mouseClick(w.panel().row(row).outputs[2], Qt::LeftButton);
+        QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>(1u << 14));
+        w.panel().row(row).modes[3]->click();
+        QCOMPARE(w.project().sound(110).mode, 3);
+        QVERIFY(w.window->project_changed);
+
+        // A named output is named in the box's hint and the column heading.
+        w.project().output(3).name = "Horn";
+        w.window->document().edited();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.panel().row(row).outputs[2], &enter);
+        QCOMPARE(w.panel().info_label()->text(), de(191) + de(51) + QStringLiteral(" 3 (Horn)") + de(192) +
+                                                     QStringLiteral("Zusatzsound 7") + de(193));
+        auto* heading = w.panel().findChild<QLabel*>(QStringLiteral("lab_ausgang_3"));
+        QVERIFY(heading != nullptr);
+        QCOMPARE(heading->toolTip(), de(51) + QStringLiteral(" 3 (Horn)"));
+    }
+
+    void delete_button_empties_the_slot() {
+        SoundWindow w;
+        const QString file = w.write_wav(QStringLiteral("a.wav"), 1, 44100, 16, 88200);
+        w.sounds->set_file_chooser([file](int) { return file; });
+        QTest::mouseClick(w.panel().row(3).open, Qt::LeftButton);
+        const int slot = w.panel().row_slot(3);
+        w.project().sound(slot).volume = 220;
+        QTest::mouseClick(w.panel().row(3).remove, Qt::LeftButton);
+        QCOMPARE(qs(w.project().sound(slot).file), QString());
+        QCOMPARE(w.project().sound(slot).volume, 100);
+        QCOMPARE(w.panel().row(3).length->text(), QStringLiteral("0:00,000"));
+        QCOMPARE(w.panel().row(3).file->text(), QString());
+        QCOMPARE(w.window->card_frame()->memory_label()->text(), QStringLiteral("0,00 %"));
+    }
+
+    void a_refused_file_is_reported_and_the_slot_stays_empty() {
+        SoundWindow w;
+        const QString file = w.write_wav(QStringLiteral("hifi.wav"), 2, 48000, 16, 1000);
+        w.sounds->set_file_chooser([file](int) { return file; });
+        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        QCOMPARE(qs(w.project().sound(1).file), QString());
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QVERIFY(w.dialogs->shown[0].contains(file));
+        QVERIFY(w.dialogs->shown[0].contains(QStringLiteral("48000")));
+    }
+
+    void information_label_tells_what_starts_the_sound() {
+        SoundWindow w;
+        w.project().functions[0].code = 6;  // switch input 1 plays additional sound 6 (slot 109)
+        const int row = w.show_slot(3, 109);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.panel().row(row).description, &enter);
+        const QString shown = w.panel().info_label()->text();
+        QCOMPARE(shown, QStringLiteral("Zusatzsound 6") + de(180) + QStringLiteral("\n\n") + de(1150) +
+                            QStringLiteral(" 1"));
+        QCoreApplication::sendEvent(w.panel().row(row).play, &enter);
+        QCOMPARE(w.panel().info_label()->text(), de(186) + QStringLiteral("Zusatzsound 6") + de(187));
+        QCoreApplication::sendEvent(w.panel().row(row).length, &enter);
+        QCOMPARE(w.panel().info_label()->text(), QString());
+    }
+
+    void playing_without_an_audio_device_says_so_once() {
+        SoundWindow w;
+        if (w.sounds->player().has_audio_output()) QSKIP("this machine has an audio output");
+        const QString file = w.write_wav(QStringLiteral("a.wav"), 1, 44100, 16, 88200);
+        w.sounds->set_file_chooser([file](int) { return file; });
+        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        QTest::mouseClick(w.panel().row(0).play, Qt::LeftButton);
+        QCOMPARE(w.window->status_label()->text(), de(1170));
+        w.window->set_status({});
+        QTest::mouseClick(w.panel().row(0).play, Qt::LeftButton);
+        QCOMPARE(w.window->status_label()->text(), QString());
+        QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void the_file_dialog_offers_the_preview_box_and_plays_a_clicked_file() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("horn.wav"));
+        write_file(path, wav_bytes(1, 44100, 16, 100));
+        SoundFileRequest request{QStringLiteral("Sounddatei öffnen (Horn)"), dir.path(), QStringLiteral("WAV (*.wav)"),
+                                 de(543), true};
+        QStringList played;
+        bool stopped = false;
+        bool box_found = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d != nullptr && d->isVisible()) dialog = d;
+            if (dialog == nullptr) return;
+            auto* preview = dialog->findChild<QCheckBox*>(QStringLiteral("chk_preview"));
+            box_found = preview != nullptr && preview->isChecked() && preview->text() == de(543);
+            Q_EMIT dialog->currentChanged(path);  // a click on the file
+            if (preview != nullptr) preview->setChecked(false);
+            Q_EMIT dialog->currentChanged(path);  // no preview any more
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const SoundFileChoice choice = choose_sound_file(
+            nullptr, request, [&](const QString& p) { played << p; }, [&] { stopped = true; });
+        QVERIFY(box_found);
+        QCOMPARE(played, QStringList{path});
+        QCOMPARE(choice.path, path);
+        QVERIFY(!choice.preview);
+        QVERIFY(stopped);
+    }
+
+    void captions_follow_the_language() {
+        SoundWindow w;
+        QFile::remove(w.shell.file(QStringLiteral("English.lang")));
+        QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/English.lang"), w.shell.file(QStringLiteral("English.lang")));
+        w.window->settings.language = "English";
+        w.window->load_language();
+        QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Start-up sound (cold start):"));
+        const int row = w.show_slot(3, 101);
+        QCOMPARE(w.panel().row(row).description->text(), QStringLiteral("Additional sound 1 loop:"));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.panel().row(row).remove, &enter);
+        QCOMPARE(w.panel().info_label()->text(), QStringLiteral("Remove the sound file of 'Additional sound 1 loop'"));
+    }
+
+    void memory_use_counts_the_backup_twice() {
+        QCOMPARE(memory_use(1000000000, false, 2e9, ',').percent_text, QStringLiteral("50,00 %"));
+        QCOMPARE(memory_use(1000000000, true, 2e9, ',').percent_text, QStringLiteral("100,00 %"));
+        QCOMPARE(memory_use(1000000000, true, 2e9, ',').ratio, 1.0);
+        QCOMPARE(memory_use(3000000000, false, 2e9, '.').ratio, 1.5);
+    }
+};
+
+QTEST_MAIN(SoundPagesTest)
+#include "sound_pages_test.moc"
