@@ -65,7 +65,8 @@ std::string folder_of(const std::string& target) {
 // Creates a new file beside target; named after it so a leftover shows what it belonged to.
 HANDLE create_temporary(const std::string& target, std::string& temp_path) {
     std::random_device random;
-    const std::string stem = fs::path(target).filename().string() + ".tmp";
+    // The same ".NAME.tmp" + 8 hex digits as elsewhere, so a leftover is recognised and removed.
+    const std::string stem = "." + fs::path(target).filename().string() + ".tmp";
     for (int attempt = 0; attempt < 32; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
