@@ -34,7 +34,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's offscreen and xcb platform plugins live in their own package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
-set(CPACK_GENERATOR DEB)
+if(WIN32 AND ORBELLE_BUILD_GUI)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
 include(CPack)
 
 # The generator of the demo project (scripts/make_demo); not part of a normal build.

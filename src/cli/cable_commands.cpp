@@ -15,7 +15,7 @@
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
 #include "core/cable/link_recovery.h"
-#include "core/cable/posix_serial_link.h"
+#include "core/cable/native_serial_link.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
 #include "cli/project_loading.h"
@@ -130,7 +130,7 @@ int cable_identify(const Args& args) {
     const char* synopsis = "identify --port DEV";
     const CableArgs c = parse(args);
     if (!c.error.empty() || c.port.empty() || !c.rest.empty()) return usage(synopsis, c.error);
-    PosixSerialLink link;
+    NativeSerialLink link;
     CliCableInteraction ui(false);
     CableSession session(link, ui, text_lookup(texts()));
     if (!open_module(session, c.port)) return 1;
@@ -159,7 +159,7 @@ int cable_send(const Args& args) {
         check_sounds(project, check, ui, text_lookup(texts()));
     }
 
-    PosixSerialLink link;
+    NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
@@ -192,7 +192,7 @@ int cable_firmware(const Args& args) {
         return 1;
     }
     CliCableInteraction ui(c.yes);
-    PosixSerialLink link;
+    NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
@@ -219,7 +219,7 @@ int cable_remote(const Args& args) {
         function = std::stoi(c.function);
     if (function < 0 || function > 255) return usage(synopsis, "--function takes a function code 0..255");
     CliCableInteraction ui(false);
-    PosixSerialLink link;
+    NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
     if (!open_module(session, c.port)) return 1;
     LinkRecovery remote(session);

@@ -1,6 +1,7 @@
 #include "cli/cli_texts.h"
 
 #include "core/install/data_folder.h"
+#include "core/platform/platform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,12 +33,8 @@ void choose_language(const std::string& language) { chosen_language() = language
 
 std::string language_from_locale() { return orbelle::language_from_locale(); }
 
-std::string program_folder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    // An installed orbelle-cli finds its language files in ../share/orbelle.
-    return data_folder(ec ? std::string(".") : exe.parent_path().string());
-}
+// An installed orbelle-cli finds its language files in ../share/orbelle.
+std::string program_folder() { return data_folder(platform::program_folder()); }
 
 const TextTable& texts() {
     static const TextTable table = [] {

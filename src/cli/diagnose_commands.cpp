@@ -8,7 +8,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "core/cable/cable_session.h"
-#include "core/cable/posix_serial_link.h"
+#include "core/cable/native_serial_link.h"
 #include "core/diagnose/cable_diagnose_port.h"
 #include "core/diagnose/live_diagnose.h"
 #include "core/interaction.h"
@@ -170,7 +170,7 @@ int diagnose_live(const Args& args) {
     }
 
     StderrCableInteraction ui;
-    cable::PosixSerialLink link;
+    cable::NativeSerialLink link;
     cable::CableSession session(link, ui, text_lookup(texts()));
     dg::CableDiagnosePort diagnose_port(session, port);
     if (!diagnose_port.open()) {

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/project_loading.h"
 #include "core/ini/file_io.h"
+#include "core/platform/platform.h"
 #include "core/print/function_printout.h"
 #include "core/print/pdf_writer.h"
 #include "core/version.h"
@@ -20,7 +21,7 @@ namespace {
 std::string short_date() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    platform::local_time(now, local);
     char buffer[32];
     const std::string pattern = tx(1602).empty() ? "%d.%m.%Y" : tx(1602);
     if (std::strftime(buffer, sizeof buffer, pattern.c_str(), &local) == 0) return {};

@@ -14,10 +14,16 @@ constexpr int error_permission_denied = 70;
 constexpr int error_path_file_access = 75;
 constexpr int error_path_not_found = 76;
 
+#ifdef EDQUOT
+constexpr int quota_exceeded = EDQUOT;
+#else
+constexpr int quota_exceeded = ENOSPC;  // Windows has no quota error of its own
+#endif
+
 constexpr std::array<std::pair<int, int>, 6> by_errno{{
     {ENOENT, error_file_not_found},
     {ENOSPC, error_disk_full},
-    {EDQUOT, error_disk_full},
+    {quota_exceeded, error_disk_full},
     {EACCES, error_permission_denied},
     {EPERM, error_permission_denied},
     {EROFS, error_permission_denied},

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace orbelle::gui {
 
@@ -72,6 +75,20 @@ CardInfo StorageCardProbe::probe(const QString& drive) {
         info.drive_type_name = QStringLiteral("RAMDisk");
     } else if (type == "iso9660" || type == "udf") {
         info.drive_type_name = QStringLiteral("CDRom");
+#ifdef Q_OS_WIN
+    } else {
+        // Windows names volumes by GUID, not by a device node: it tells the drive type itself.
+        Q_UNUSED(device);
+        switch (GetDriveTypeW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(volume.rootPath()).utf16()))) {
+        case DRIVE_REMOVABLE: info.drive_type_name = QStringLiteral("Removable"); break;
+        case DRIVE_FIXED: info.drive_type_name = QStringLiteral("Fixed"); break;
+        case DRIVE_REMOTE: info.drive_type_name = QStringLiteral("Remote"); break;
+        case DRIVE_CDROM: info.drive_type_name = QStringLiteral("CDRom"); break;
+        case DRIVE_RAMDISK: info.drive_type_name = QStringLiteral("RAMDisk"); break;
+        default: info.drive_type_name = QStringLiteral("Unknown"); break;
+        }
+    }
+#else
     } else if (!device.startsWith(QLatin1String("/dev/"))) {
         info.drive_type_name = QStringLiteral("Unknown");
     } else {
@@ -79,6 +96,7 @@ CardInfo StorageCardProbe::probe(const QString& drive) {
         info.drive_type_name = block_device_removable(device) == 0 ? QStringLiteral("Fixed")
                                                                     : QStringLiteral("Removable");
     }
+#endif
     return info;
 }
 

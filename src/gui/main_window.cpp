@@ -70,6 +70,11 @@ QString without_trailing_separator(QString folder) {
 }
 
 QString default_user_config_folder() {
+#ifdef Q_OS_WIN
+    // %APPDATA%\orbelle, as the core names it for the command line.
+    const QString app_data = qEnvironmentVariable("APPDATA");
+    if (!app_data.isEmpty()) return QDir(app_data).filePath(QStringLiteral("orbelle"));
+#endif
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (folder.isEmpty()) folder = QDir::homePath() + QStringLiteral("/.config/orbelle");
     return folder;

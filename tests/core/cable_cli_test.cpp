@@ -1,6 +1,11 @@
 // The cable verbs of orbelle-cli against the emulator, as a user runs them.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(CableCli, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include <filesystem>
 
 #include "cable_test_support.h"
@@ -77,3 +82,5 @@ TEST_F(CableCli, WrongUsageIsExitCode2) {
                              "remote --port x --function 300 --on", "firmware --port x", "send --port x"})
         EXPECT_EQ(run_cli(line).exit_code, 2) << line;
 }
+
+#endif  // _WIN32

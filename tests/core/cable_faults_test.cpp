@@ -3,6 +3,11 @@
 // and the next command works.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(CableFault, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include <filesystem>
 
 #include "cable_fixture.h"
@@ -225,3 +230,5 @@ TEST_F(CableBadReplies, UnreadableFileIsReportedWithItsName) {
     EXPECT_NE(ui.last_message().find("Error: 53"), std::string::npos);
     EXPECT_NE(ui.last_message().find(": missing.cfg"), std::string::npos);
 }
+
+#endif  // _WIN32

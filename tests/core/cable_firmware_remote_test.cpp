@@ -1,6 +1,11 @@
 // Firmware update, remote functions and the bus test frames.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(CableFirmware, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include "cable_fixture.h"
 #include "core/cable/bus_test_frames.h"
 #include "core/cable/cable_operations.h"
@@ -168,3 +173,5 @@ TEST(CableBusTest, SbusFrame) {
     EXPECT_TRUE(std::equal(head.begin(), head.end(), f.begin()));
     EXPECT_TRUE(std::all_of(f.begin() + 6, f.end(), [](std::uint8_t b) { return b == 0; }));
 }
+
+#endif  // _WIN32

@@ -1,6 +1,11 @@
 // File and configuration transfers against the emulator over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(CableTransfer, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -197,3 +202,5 @@ TEST_F(CableTransfer, MissingFileOnTheModuleIsState507) {
     EXPECT_FALSE(std::filesystem::exists(work.file("sounds.cfg")));
     EXPECT_NE(ui.last_message().find("State: 507"), std::string::npos);
 }
+
+#endif  // _WIN32

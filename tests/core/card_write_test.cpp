@@ -257,6 +257,7 @@ TEST_F(CardWrite, RefusedSoundStopsBeforeTheCardChanges) {
 }
 
 TEST_F(CardWrite, WriteProtectedCardStopsWithThePermissionTexts) {
+    ORBELLE_SKIP_ON_WINDOWS("folder permission bits");
     fs::permissions(card.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const bool verdict = test::as_unprivileged_user([&] {

@@ -3,6 +3,11 @@
 // recovery when the module stays silent.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(DiagnoseLive, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -190,3 +195,5 @@ TEST(DiagnoseCli, DiagnoseUsageAndMissingPort) {
 
 }  // namespace
 }  // namespace orbelle::diagnose
+
+#endif  // _WIN32

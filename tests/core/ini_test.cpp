@@ -2,10 +2,12 @@
 
 #include "unprivileged.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "core/ini/file_io.h"
 #include "core/ini/ini_file.h"
+#include "temp_dir.h"
 
 namespace orbelle {
 namespace {
@@ -28,9 +31,7 @@ std::string numbered(const char* prefix, int n) { return std::string(prefix).app
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orbelle-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test::new_temp_folder("orbelle-ini-");
     }
     void TearDown() override {
         std::error_code ec;
@@ -231,6 +232,7 @@ TEST_F(IniFileTest, SaveOverAFolderFailsAndKeepsIt) {
 }
 
 TEST_F(IniFileTest, SaveInReadOnlyFolderKeepsOldFile) {
+    ORBELLE_SKIP_ON_WINDOWS("folder permission bits");
     write(path("s.ini"), "[S]\r\nk=old\r\n");
     const fs::perms read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -249,6 +251,9 @@ TEST_F(IniFileTest, SaveInReadOnlyFolderKeepsOldFile) {
 // A write that fails half-way (here: the file-size limit of a child process,
 // which holds even for root) leaves the old file and no temporary file.
 TEST_F(IniFileTest, SaveThatFailsWhileWritingKeepsOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "not on Windows: needs fork and a file-size limit";
+#else
     const std::string target = path("s.ini");
     write(target, "[S]\r\nk=old\r\n");
     IniFile ini;
@@ -269,9 +274,11 @@ TEST_F(IniFileTest, SaveThatFailsWhileWritingKeepsOldFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "save must report the failure";
     EXPECT_EQ(read(target), "[S]\r\nk=old\r\n");
     EXPECT_EQ(file_count(), 1u);
+#endif
 }
 
 TEST_F(IniFileTest, SaveKeepsModeOfOldFile) {
+    ORBELLE_SKIP_ON_WINDOWS("POSIX file modes");
     write(path("s.ini"), "x");
     fs::permissions(path("s.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_TRUE(IniFile::from_text("[S]\nk=1\n").save(path("s.ini")));

@@ -4,6 +4,11 @@
 // ORBELLE_KILL_ITERATIONS sets how many kills each test makes (more for a long run).
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests kill orbelle-cli with POSIX signals at random moments; Windows has no such signals.
+TEST(KillTest, NeedsPosixSignals) { GTEST_SKIP() << "not on Windows: the kill tests use fork and signals"; }
+#else
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -216,3 +221,5 @@ TEST(KillDuringCardWrite, RunAgainGivesTheUninterruptedCard) {
 
 }  // namespace
 }  // namespace orbelle::test
+
+#endif  // _WIN32

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 #include <filesystem>
 
 #include "cli_run.h"
@@ -37,6 +39,11 @@ TEST(DataFolder, AFolderNamedLikeALanguageFileDoesNotCount) {
     dir.write("share/orbelle/Deutsch.lang", "1=x\r\n");
     EXPECT_EQ(fs::path(data_folder((dir.path() / "bin").string())), fs::canonical(dir.path() / "share/orbelle"));
 }
+
+#ifdef _WIN32
+// The installation below is the Linux one (DESTDIR, share/orbelle, .deb).
+TEST(Install, DestdirInstallationRunsFromThere) { GTEST_SKIP() << "not on Windows: a Linux installation with DESTDIR"; }
+#else
 
 // The build folder orbelle-cli was built in (its bin/ lies there).
 fs::path build_folder() { return fs::path(ORBELLE_CLI).parent_path().parent_path(); }
@@ -117,6 +124,8 @@ TEST(Install, DebianPackageListsTheFiles) {
     const Captured info = shell("dpkg-deb -f " + test::quoted(deb) + " Depends");
     EXPECT_NE(info.out.find("libqt6widgets6"), std::string::npos) << info.out;
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace orbelle

@@ -251,11 +251,10 @@ class GermanLocale {
 public:
     GermanLocale() {
         if (const char* v = std::getenv("LC_ALL")) old_ = v, had_ = true;
-        setenv("LC_ALL", "de_DE.UTF-8", 1);
+        test::set_environment("LC_ALL", "de_DE.UTF-8");
     }
     ~GermanLocale() {
-        if (had_) setenv("LC_ALL", old_.c_str(), 1);
-        else unsetenv("LC_ALL");
+        test::set_environment("LC_ALL", had_ ? old_.c_str() : nullptr);
     }
 
 private:

@@ -14,12 +14,9 @@ namespace {
 CliResult run_cli_in_locale(const char* locale, const std::string& arguments) {
     const char* old = std::getenv("LC_ALL");
     const std::string saved = old ? old : "";
-    ::setenv("LC_ALL", locale, 1);
+    set_environment("LC_ALL", locale);
     CliResult r = run_cli(arguments);
-    if (old)
-        ::setenv("LC_ALL", saved.c_str(), 1);
-    else
-        ::unsetenv("LC_ALL");
+    set_environment("LC_ALL", old ? saved.c_str() : nullptr);
     return r;
 }
 

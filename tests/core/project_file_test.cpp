@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/project/project_values.h"
 #include "core/project/sequence_blocks.h"
 #include "core/text/paths.h"
 #include "project_test_support.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 namespace orbelle::test {
 namespace {
@@ -354,6 +354,7 @@ TEST(ProjectFile, FailedReplacementKeepsTheChangeMark) {
 }
 
 TEST(ProjectFile, ReadOnlyOrMissingFolderGivesTheWarningAndWritesNothing) {
+    ORBELLE_SKIP_ON_WINDOWS("folder permission bits");
     TempDir dir;
     const fs::path locked = dir.path() / "locked";
     fs::create_directories(locked);

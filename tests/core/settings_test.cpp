@@ -2,8 +2,6 @@
 
 #include "unprivileged.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "core/settings/settings.h"
+#include "temp_dir.h"
 
 namespace orbelle {
 namespace {
@@ -223,15 +222,13 @@ TEST(Settings, RecentCaptionDoublesAmpersands) {
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orbelle-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test::new_temp_folder("orbelle-settings-");
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).generic_string(); }
     fs::path dir_;
 };
 
@@ -260,6 +257,7 @@ TEST_F(SettingsFile, MissingProgramFolderFallsBackToUserFolder) {
 }
 
 TEST_F(SettingsFile, ReadOnlyProgramFolderFallsBackToUserFolder) {
+    ORBELLE_SKIP_ON_WINDOWS("folder permission bits");
     fs::create_directory(path("program"));
     fs::permissions(dir_, fs::perms::all);
     fs::permissions(path("program"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "core/project/startup_project.h"
 #include "core/sounds/wav_check.h"
@@ -104,11 +106,13 @@ TEST(WavCheck, FolderAndMissingAndUnreadableFiles) {
     std::filesystem::create_directory(dir.file("folder.wav"));
     EXPECT_EQ(read_wav_info(dir.file("folder.wav")).refusal, WavRefusal::folder);
     EXPECT_EQ(read_wav_info(dir.file("none.wav")).refusal, WavRefusal::missing);
+#ifndef _WIN32  // file permission bits and named pipes in a folder are POSIX things
     const std::string locked = dir.write("locked.wav", wav_bytes({}, pcm16({1})));
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     EXPECT_TRUE(test::as_unprivileged_user([&] { return read_wav_info(locked).refusal == WavRefusal::unreadable; }));
     ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0644), 0);
     EXPECT_EQ(read_wav_info(dir.file("pipe.wav")).refusal, WavRefusal::unreadable);  // and does not hang
+#endif
     const Message m = wav_refusal_message(read_wav_info(dir.file("folder.wav")), "F", test::id_texts());
     EXPECT_EQ(m.message, "<292>F<1101>");
 }

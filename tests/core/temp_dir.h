@@ -7,12 +7,23 @@
 
 namespace orbelle::test {
 
+// A new folder named prefix plus a random number under the temporary folder.
+inline std::filesystem::path new_temp_folder(const std::string& prefix) {
+    std::random_device rd;
+    for (;;) {
+        const auto p = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()) + std::to_string(rd()));
+        if (std::filesystem::create_directory(p)) return p.generic_string();
+    }
+}
+
 class TempDir {
 public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() / ("orbelle-test-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path_);
+        // '/' throughout (Windows takes it too), so tests can build expected paths with "/".
+        path_ = path_.generic_string();
     }
     ~TempDir() {
         std::error_code ec;
@@ -22,7 +33,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return (path_ / name).generic_string(); }
 
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = file(name);

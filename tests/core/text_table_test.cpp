@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "core/lang/text_table.h"
+#include "temp_dir.h"
 
 namespace orbelle {
 namespace {
@@ -72,9 +71,7 @@ TEST(TextTable, IdsOutsideTheTableReadEmpty) {
 class LanguageFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orbelle-lang-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test::new_temp_folder("orbelle-lang-");
     }
     void TearDown() override {
         std::error_code ec;

@@ -84,7 +84,21 @@ TEST(Paths, BothSeparators) {
     EXPECT_EQ(folder_part("horn.wav"), "");
     EXPECT_EQ(join_path("/a/", "/b"), "/a/b");
     EXPECT_EQ(native_path("sounds\\horn.wav"), "sounds/horn.wav");
+#ifdef _WIN32
+    EXPECT_EQ(temp_folder().back(), '\\');
+#else
     EXPECT_EQ(temp_folder().back(), '/');
+#endif
+}
+
+// Paths as old projects stored them on Windows: a drive, backslashes, a UNC share.
+TEST(Paths, WindowsStoredPathsSplitAndJoinOnEveryPlatform) {
+    EXPECT_EQ(folder_part("C:\\Sounds\\Truck\\horn.wav"), "C:\\Sounds\\Truck\\");
+    EXPECT_EQ(file_part("C:\\Sounds\\Truck\\horn.wav"), "horn.wav");
+    EXPECT_EQ(file_part("\\\\server\\share\\horn.wav"), "horn.wav");
+    EXPECT_EQ(join_path("D:\\Projects\\", "truck.zor"), "D:\\Projects\\truck.zor");
+    EXPECT_EQ(join_path("D:\\Projects", "truck.zor"), "D:\\Projects/truck.zor");
+    EXPECT_EQ(native_path("C:\\Sounds\\horn.wav"), "C:/Sounds/horn.wav");
 }
 
 }  // namespace

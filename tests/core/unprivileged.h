@@ -3,6 +3,15 @@
 // their check as the user "nobody" in a child process when the tests run as
 // root (as on the CI machine), and directly otherwise.
 #include <functional>
+
+#ifdef _WIN32
+// Windows has no permission bits for these tests to take away: they skip there.
+#define ORBELLE_SKIP_ON_WINDOWS(why) GTEST_SKIP() << "not on Windows: " << (why)
+namespace orbelle::test {
+inline bool as_unprivileged_user(const std::function<bool()>& check) { return check(); }
+}  // namespace orbelle::test
+#else
+#define ORBELLE_SKIP_ON_WINDOWS(why) static_cast<void>(why)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,3 +35,4 @@ inline bool as_unprivileged_user(const std::function<bool()>& check) {
 }
 
 }  // namespace orbelle::test
+#endif

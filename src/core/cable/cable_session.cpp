@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "core/cable/cable_texts.h"
+#ifdef _WIN32
+#include "core/cable/windows_serial_link.h"
+#endif
 
 namespace orbelle::cable {
 
@@ -119,6 +122,9 @@ void CableSession::schnittstelle_suchen() {
 }
 
 std::vector<std::string> present_serial_ports() {
+#ifdef _WIN32
+    return windows_serial_ports();
+#else
     namespace fs = std::filesystem;
     std::vector<std::string> ports;
     std::error_code ec;
@@ -137,6 +143,7 @@ std::vector<std::string> present_serial_ports() {
     }
     std::sort(ports.begin(), ports.end());
     return ports;
+#endif
 }
 
 }  // namespace orbelle::cable

@@ -9,11 +9,7 @@
 #include <random>
 #include <system_error>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "core/platform/platform.h"
 
 namespace orbelle {
 namespace {
@@ -75,43 +71,6 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
 
 #ifndef _WIN32
 
-namespace {
-
-// Writes all bytes, retrying after interruptions and short writes.
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Creates a new file beside target; its mode follows the umask (or the old file's mode).
-int create_temporary(const std::string& target, std::string& temp_path) {
-    std::random_device random;
-    const std::filesystem::path p(target);
-    const std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
-    // Hidden, and named after the target so a leftover shows what it belonged to.
-    std::string stem = ".";
-    stem += p.filename().string();
-    stem += ".tmp";
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        temp_path = folder + "/" + stem + suffix;
-        const int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-}  // namespace
-
 void sync_folder_of(const std::string& target) {
     const std::filesystem::path p(target);
     const std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
@@ -129,76 +88,24 @@ int flush_to_disk(std::FILE* file) {
     return 0;
 }
 
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
-    if (path.empty()) {
-        set_error(error, "no file name given");
-        return false;
-    }
-    std::string temp_path;
-    const int fd = create_temporary(path, temp_path);
-    if (fd < 0) {
-        set_error(error, "cannot create a temporary file beside \"" + path + "\": " + errno_text(errno));
-        return false;
-    }
-    struct stat old_status {};
-    if (::stat(path.c_str(), &old_status) == 0 && S_ISREG(old_status.st_mode))
-        ::fchmod(fd, old_status.st_mode & 07777);
-
-    const auto fail = [&](const std::string& what, int err) {
-        ::unlink(temp_path.c_str());
-        set_error(error, what + " \"" + path + "\": " + errno_text(err));
-        return false;
-    };
-    if (!write_all(fd, bytes)) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot write", err);
-    }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot flush", err);
-    }
-    if (::close(fd) != 0) return fail("cannot close", errno);
-    if (::rename(temp_path.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
-    sync_folder_of(path);
-    return true;
-}
-
-#else  // Windows: no fsync; std::filesystem::rename replaces an existing file.
+#else  // Windows: MoveFileEx with write-through makes the replacement durable.
 
 void sync_folder_of(const std::string&) {}
 
 int flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 ? 0 : (errno ? errno : EIO); }
 
+#endif
+
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
-    const std::string temp_path = path + ".tmp";
-    {
-        std::ofstream out(temp_path, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            set_error(error, "cannot create a temporary file beside \"" + path + "\"");
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp_path.c_str());
-            set_error(error, "cannot write \"" + path + "\"");
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp_path, path, ec);
-    if (ec) {
-        std::remove(temp_path.c_str());
-        set_error(error, "cannot replace \"" + path + "\": " + ec.message());
+    if (path.empty()) {
+        set_error(error, "no file name given");
         return false;
     }
-    return true;
+    std::string why;
+    if (platform::write_file_replacing(path, bytes, why)) return true;
+    set_error(error, why);
+    return false;
 }
-
-#endif
 
 namespace {
 
@@ -241,7 +148,7 @@ std::error_code copy_file_atomically(const std::filesystem::path& from, const st
     name += std::to_string(random());
     const fs::path temp = to.parent_path() / name;
     fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temp, to, ec);
+    if (!ec) ec = platform::replace_file(temp, to);
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);

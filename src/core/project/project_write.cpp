@@ -9,14 +9,10 @@
 
 #include "core/lang/file_problem.h"
 #include "core/ini/file_io.h"
+#include "core/platform/platform.h"
 #include "core/project/project_writer.h"
 #include "core/text/paths.h"
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace orbelle {
 namespace {
@@ -157,52 +153,11 @@ private:
     ProjectWriteResult result_;
 };
 
-#ifndef _WIN32
-// The folder carries no write permission at all: the counterpart of the
-// "read-only" attribute, which stops even a user who could write anyway.
-bool marked_read_only(const std::string& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) return true;
-    return S_ISDIR(status.st_mode) && (status.st_mode & 0222) == 0;
-}
-
-// A new file of a name nobody uses, created and removed again.
-bool can_create_file(const std::string& folder) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string probe = folder + "/.orbelle-write-test-" + std::to_string(random()) + ".tst";
-        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        const bool closed = ::close(fd) == 0;
-        const bool removed = ::unlink(probe.c_str()) == 0;
-        return closed && removed;
-    }
-    return false;
-}
-#else
-bool marked_read_only(const std::string& folder) {
-    std::error_code ec;
-    const auto perms = fs::status(folder, ec).permissions();
-    return ec || (perms & fs::perms::owner_write) == fs::perms::none;
-}
-bool can_create_file(const std::string& folder) {
-    std::random_device random;
-    const fs::path probe = fs::path(folder) / ("orbelle-write-test-" + std::to_string(random()) + ".tst");
-    std::error_code ec;
-    if (fs::exists(probe, ec)) return false;
-    { std::ofstream out(probe); if (!out) return false; }
-    return fs::remove(probe, ec);
-}
-#endif
-
 }  // namespace
 
 bool folder_accepts_writes(const std::string& folder) {
     const std::string native = probe_folder(folder);
-    return !marked_read_only(native) && can_create_file(native);
+    return !platform::folder_marked_read_only(native) && platform::can_create_file_in(native);
 }
 
 Message folder_not_writable_message(const std::string& folder, const TextLookup& text) {

@@ -6,12 +6,10 @@
 
 #include "core/ini/file_io.h"
 #include "core/lang/text_table.h"
+#include "core/platform/platform.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace orbelle {
 namespace {
@@ -45,12 +43,7 @@ std::string size_text(double bytes) { return format_number(bytes, "0", '.'); }
 bool folder_is_writable(const std::string& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return false;
-#ifndef _WIN32
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
-    const std::string file = join_path(folder, "soundmodul.ini");
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0) return false;
-#endif
-    return true;
+    return platform::may_write_in_folder(folder, join_path(folder, "soundmodul.ini"));
 }
 
 }  // namespace

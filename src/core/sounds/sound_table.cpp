@@ -156,7 +156,7 @@ std::array<std::optional<std::string>, sound_slot_count> parse_sound_table(std::
 
 CardFolderTarget::CardFolderTarget(std::string folder) : folder_(native_path(folder)) {}
 
-std::string CardFolderTarget::raw_path(int slot) const { return (fs::path(folder_) / raw_file_name(slot)).string(); }
+std::string CardFolderTarget::raw_path(int slot) const { return join_path(folder_, raw_file_name(slot)); }
 
 std::optional<std::string> CardFolderTarget::existing_table() {
     return read_file_bounded((fs::path(folder_) / sound_table_name).string(), sound_table_limit, OverLimit::truncate);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/platform/platform.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
 
@@ -148,7 +149,7 @@ std::string file_stamp(const std::string& path) {
     const std::time_t t = std::chrono::system_clock::to_time_t(
         std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time));
     std::tm local{};
-    if (!localtime_r(&t, &local)) return {};
+    if (!platform::local_time(t, local)) return {};
     char buffer[32];
     const std::size_t n = std::strftime(buffer, sizeof buffer, "%d.%m.%Y %H:%M:%S", &local);
     return std::string(buffer, n);

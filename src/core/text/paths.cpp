@@ -19,7 +19,11 @@ std::string temp_folder() {
     std::error_code ec;
     std::string dir = std::filesystem::temp_directory_path(ec).string();
     if (ec || dir.empty()) dir = "/tmp";
+#ifdef _WIN32
+    if (dir.back() != '/' && dir.back() != '\\') dir += '\\';
+#else
     if (dir.back() != '/') dir += '/';
+#endif
     return dir;
 }
 

@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSerialPortInfo>
+
+#include "gui/cable/serial_port_name.h"
 #include <QSlider>
 #include <QTimer>
 
@@ -27,7 +29,7 @@ QComboBox* port_choice(MainWindow& window, QWidget* parent) {
     list->setObjectName(QStringLiteral("cmb_bus_port"));
     list->setEditable(true);
     QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << serial_port_name(info);
     const QString chosen = bus_test_port(window);
     if (!chosen.isEmpty() && !names.contains(chosen)) names.prepend(chosen);
     list->addItems(names);

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSerialPortInfo>
+
+#include "gui/cable/serial_port_name.h"
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -15,7 +17,7 @@
 #include "core/cable/cable_operations.h"
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
-#include "core/cable/posix_serial_link.h"
+#include "core/cable/native_serial_link.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
 #include "core/settings/settings.h"
@@ -107,7 +109,7 @@ void CableCommands::refresh_ports() {
     const QSignalBlocker block(ports);
     const QString chosen = port_device();
     QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << info.systemLocation();
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << serial_port_name(info);
     names.sort();
     if (!chosen.isEmpty() && !names.contains(chosen)) names << chosen;
     ports->clear();
@@ -153,7 +155,7 @@ void CableCommands::transfer() {
         window_.settings.project_file.empty() ? std::string() : folder_part(window_.settings.project_file);
     const std::string port = ss(port_device());
     std::vector<std::string> candidates;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) candidates.push_back(ss(info.systemLocation()));
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) candidates.push_back(ss(serial_port_name(info)));
     const int baud = window_.settings.baud;
     const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
@@ -161,7 +163,7 @@ void CableCommands::transfer() {
     const TextTable* texts = &window_.texts();
     worker_.start(
         [=, project = std::move(project)](Interaction& ui) mutable {
-            cable::PosixSerialLink link;
+            cable::NativeSerialLink link;
             cable::CableSession session(link, ui, text_lookup(*texts));
             session.port = port;
             session.search_candidates = candidates;

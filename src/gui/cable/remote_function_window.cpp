@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 
+#include "gui/cable/serial_port_name.h"
+
 #include "core/cable/cable_session.h"
 #include "core/cable/link_recovery.h"
-#include "core/cable/posix_serial_link.h"
+#include "core/cable/native_serial_link.h"
 #include "core/ini/ini_file.h"
 #include "core/model/function_codes.h"
 #include "core/settings/settings.h"
@@ -30,7 +32,7 @@ RemoteFunctionWindow::RemoteFunctionWindow(MainWindow& window, QString port, dou
       window_(window),
       port_(std::move(port)),
       pause_scale_(pause_scale),
-      link_(std::make_unique<cable::PosixSerialLink>()),
+      link_(std::make_unique<cable::NativeSerialLink>()),
       worker_(CableUi{[](const QString&) {}, [](int, int) {}, [](const Question&) { return orbelle::Answer::no; },
                       [this](const Message& m) {
                           if (show_message) show_message(m);
@@ -95,7 +97,7 @@ void RemoteFunctionWindow::start() {
             session_->pause_scale = pause_scale_;
             if (port_.isEmpty()) {
                 for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-                    session_->search_candidates.push_back(ss(info.systemLocation()));
+                    session_->search_candidates.push_back(ss(serial_port_name(info)));
             }
             recovery_ = std::make_unique<cable::LinkRecovery>(*session_);
             if (session_->rs232_port_open()) opened_ = recovery_->send(0x04, 1, 0).has_value() || link_->is_open();

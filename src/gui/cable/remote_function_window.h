@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "core/cable/native_serial_link.h"
 #include "gui/cable/cable_worker.h"
 
 class QComboBox;
@@ -15,7 +16,6 @@ class QPushButton;
 namespace orbelle::cable {
 class CableSession;
 class LinkRecovery;
-class PosixSerialLink;
 }  // namespace orbelle::cable
 
 namespace orbelle::gui {
@@ -54,7 +54,7 @@ private:
     MainWindow& window_;
     QString port_;
     double pause_scale_;
-    std::unique_ptr<cable::PosixSerialLink> link_;
+    std::unique_ptr<cable::NativeSerialLink> link_;
     std::unique_ptr<cable::CableSession> session_;
     std::unique_ptr<cable::LinkRecovery> recovery_;
     CableWorker worker_;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/cable/cable_session.h"
-#include "core/cable/posix_serial_link.h"
+#include "core/cable/native_serial_link.h"
 #include "core/diagnose/cable_diagnose_port.h"
 #include "core/lang/text_table.h"
 
@@ -32,7 +32,7 @@ public:
 
 private:
     class Messages;
-    cable::PosixSerialLink link_;
+    cable::NativeSerialLink link_;
     std::unique_ptr<Messages> messages_;
     cable::CableSession session_;
     diagnose::CableDiagnosePort port_;
