@@ -11,6 +11,11 @@
 
 #include "core/platform/platform.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace orbelle {
 namespace {
 
