@@ -28,7 +28,10 @@ int file_problem_text_id(int system_error) {
     case EPERM: return text_no_permission;
     case EISDIR: return text_is_folder;
     case ENOSPC:
-    case EDQUOT: return text_disk_full;
+#ifdef EDQUOT  // Windows has no quota error of its own
+    case EDQUOT:
+#endif
+        return text_disk_full;
     case ENOTDIR: return text_folder_not_found;
     case EROFS: return text_read_only;
     default: return text_read_write_error;
@@ -36,7 +39,11 @@ int file_problem_text_id(int system_error) {
 }
 
 int system_error_in(const std::string& description) {
+#ifdef EDQUOT
     for (const int err : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, EDQUOT, ENOTDIR, EROFS})
+#else
+    for (const int err : {ENOENT, EACCES, EPERM, EISDIR, ENOSPC, ENOTDIR, EROFS})
+#endif
         if (description.find(std::strerror(err)) != std::string::npos) return err;
     return 0;
 }
