@@ -2,6 +2,11 @@
 // the same project, unchanged sounds stay, and long transfers are asked about.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+// These tests drive zor-emulator over a pseudo-terminal; Windows has neither.
+TEST(CableSound, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Windows: zor-emulator and pseudo-terminals are POSIX only"; }
+#else
+
 #include <filesystem>
 
 #include "cable_fixture.h"
@@ -121,3 +126,5 @@ TEST(CableSoundEstimate, MinutesOfTheModulesFormula) {
     EXPECT_EQ(minutes_text(transfer_minutes(1'500'000, 806400)), "0:20");
     EXPECT_EQ(minutes_text(2.5), "2:30");
 }
+
+#endif  // _WIN32
