@@ -30,6 +30,9 @@ struct LocaleCase {
 class CliLanguage : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(CliLanguage, FollowsTheLocaleUnlessChosen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "not on Windows: the locale variables are set per command through a POSIX shell";
+#endif
     const CliResult r = run_cli(GetParam().arguments, GetParam().environment);
     EXPECT_NE(r.out.find(GetParam().expected), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find(GetParam().not_expected), std::string::npos) << r.out;
