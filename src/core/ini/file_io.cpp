@@ -74,17 +74,9 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
     return bytes;
 }
 
-#ifndef _WIN32
+void sync_folder_of(const std::string& target) { platform::sync_folder(target); }
 
-void sync_folder_of(const std::string& target) {
-    const std::filesystem::path p(target);
-    const std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+#ifndef _WIN32
 
 int flush_to_disk(std::FILE* file) {
     if (std::fflush(file) != 0) return errno ? errno : EIO;
@@ -94,8 +86,6 @@ int flush_to_disk(std::FILE* file) {
 }
 
 #else  // Windows: MoveFileEx with write-through makes the replacement durable.
-
-void sync_folder_of(const std::string&) {}
 
 int flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 ? 0 : (errno ? errno : EIO); }
 

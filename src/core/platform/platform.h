@@ -16,6 +16,10 @@ namespace orbelle::platform {
 // failure, the temporary file is removed, and error receives why.
 bool write_file_replacing(const std::string& path, std::string_view bytes, std::string& error);
 
+// Makes a rename in target's folder durable (syncs the folder); nothing to do
+// where the replacement is already written through.
+void sync_folder(const std::string& target);
+
 // Renames from over to in one step, replacing to when it exists. Both lie in
 // the same folder.
 std::error_code replace_file(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -49,6 +49,8 @@ int create_temporary(const std::string& target, std::string& temp_path) {
     return -1;
 }
 
+}  // namespace
+
 // Makes the rename itself durable; a failure here does not undo the new file.
 void sync_folder(const std::string& target) {
     const std::filesystem::path p(target);
@@ -59,8 +61,6 @@ void sync_folder(const std::string& target) {
         ::close(fd);
     }
 }
-
-}  // namespace
 
 bool write_file_replacing(const std::string& path, std::string_view bytes, std::string& error) {
     std::string temp_path;

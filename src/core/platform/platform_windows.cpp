@@ -81,6 +81,9 @@ HANDLE create_temporary(const std::string& target, std::string& temp_path) {
 
 }  // namespace
 
+// MoveFileEx with write-through already makes the rename durable.
+void sync_folder(const std::string&) {}
+
 bool write_file_replacing(const std::string& path, std::string_view bytes, std::string& error) {
     std::string temp_path;
     HANDLE file = create_temporary(path, temp_path);

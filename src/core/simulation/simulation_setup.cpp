@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/curves/project_stage_input.h"
 #include "core/curves/stage_table.h"
 #include "core/model/list_controls.h"
 #include "core/text/numbers.h"
@@ -12,22 +13,6 @@
 namespace orbelle {
 
 namespace {
-
-StageTableInput stage_input(const Project& p) {
-    StageTableInput in;
-    in.neutral = p.field(44);
-    in.dead_band = p.field(10);
-    in.hysteresis = p.field(11);
-    in.forward_stages = p.list(ListControl::fg_vw) + 1;
-    in.reverse_stages = p.list(ListControl::fg_rw) + 1;
-    for (int i = 0; i < 4; ++i) {
-        in.forward_bounds[i] = p.field(16 + i);
-        in.reverse_bounds[i] = p.field(20 + i);
-    }
-    for (int i = 0; i < 20; ++i) in.pitches[i] = p.field(24 + i);
-    for (int i = 1; i <= 5; ++i) in.stage_sound_present[i - 1] = p.sound(3 * i + 18).has_file();
-    return in;
-}
 
 bool file_too_large(const std::string& path) {
     std::error_code ec;
@@ -58,7 +43,7 @@ SimulationSetup simulation_setup(const Project& project) {
         out.mode = std::clamp(slot.mode, 0, 3);
         out.too_large = out.has_file && file_too_large(native_path(slot.file));
     }
-    const StageTableResult table = fahrsoundtabelle(stage_input(project));
+    const StageTableResult table = fahrsoundtabelle(stage_table_input(project));
     if (table.failure) setup.stage_table_failure = table.failure->description;
     s.stage_slots = table.table.slots;
     s.stage_divisors = table.table.divisors;
