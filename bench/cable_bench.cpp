@@ -2,6 +2,8 @@
 // UART would (--line-rate), at 806400 and at 115200 baud. Reports the
 // data-phase efficiency (bytes x 10 / baud over the time the data blocks took;
 // goal at least 97 %) and the whole transfer time (fixed pauses included).
+// The third case holds each acknowledgement 16 ms (--ack-latency), as a USB
+// serial adapter at its default latency timer would: what that costs.
 // ORBELLE_CABLE_BENCH_MB sets the size (default 20 MB; at 115200 baud that
 // takes about half an hour).
 #include <benchmark/benchmark.h>
@@ -43,7 +45,7 @@ std::string emulator_path() {
 struct Emulator {
     pid_t pid = -1;
     std::string device;
-    explicit Emulator(const std::string& folder) {
+    Emulator(const std::string& folder, int ack_latency_ms) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -51,8 +53,9 @@ struct Emulator {
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string path = emulator_path();
-        std::string a0 = path, a1 = "--dir", a2 = folder, a3 = "--line-rate";
-        char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+        std::string a0 = path, a1 = "--dir", a2 = folder, a3 = "--line-rate", a4 = "--ack-latency",
+                    a5 = std::to_string(ack_latency_ms);
+        char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
         posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -90,7 +93,7 @@ void SoundTransfer(benchmark::State& state) {
     // The program's side at raised priority too (best effort), so the figure
     // shows the protocol's cost rather than the other jobs of a shared machine.
     setpriority(PRIO_PROCESS, 0, -10);
-    Emulator emulator((folder / "module").string());
+    Emulator emulator((folder / "module").string(), static_cast<int>(state.range(1)));
     FixedAnswers ui(Answer::yes);
     PosixSerialLink link;
     CableSession session(link, ui, no_text);
@@ -117,6 +120,11 @@ void SoundTransfer(benchmark::State& state) {
     fs::remove_all(folder, ec);
 }
 
-BENCHMARK(SoundTransfer)->Arg(806400)->Arg(115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(SoundTransfer)
+    ->ArgNames({"baud", "ack_latency_ms"})
+    ->Args({806400, 0})
+    ->Args({115200, 0})
+    ->Args({806400, 16})
+    ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -18,12 +19,14 @@ namespace {
 
 const char* usage_text =
     "usage: zor-emulator [--dir DIR] [--link PATH] [--firmware-version TEXT] [--line-rate]\n"
-    "                    [--fault KIND@STEP]... [--diagnose-file FILE] [--verbose]\n"
+    "                    [--ack-latency MS] [--fault KIND@STEP]... [--diagnose-file FILE] [--verbose]\n"
     "  Prints the device to open as its first line, then what the module does.\n"
     "  --dir DIR                the module's card folder (files sent and fetched), default .\n"
     "  --link PATH              a symlink to the device at PATH\n"
     "  --firmware-version TEXT  the version the module reports, default V1.60b\n"
     "  --line-rate              pace bytes as a UART at the current baud rate would\n"
+    "  --ack-latency MS         hold each acknowledgement of a received header or block MS\n"
+    "                           milliseconds (0..1000), as a USB serial adapter's latency timer does\n"
     "  --fault KIND@STEP        KIND: lost-reply, wrong-echo, stalled-block, corrupted-data,\n"
     "                           disconnect; STEP counts frames, headers and blocks (see --verbose)\n"
     "  --diagnose-file FILE     answer diagnose requests with the records of FILE, one per 0.1 s\n"
@@ -49,6 +52,17 @@ int main(int argc, char** argv) {
         else if (a == "--firmware-version") ok = value(options.firmware_version);
         else if (a == "--diagnose-file") ok = value(options.diagnose_file);
         else if (a == "--line-rate") options.line_rate = true;
+        else if (a == "--ack-latency") {
+            std::string text;
+            ok = value(text);
+            char* end = nullptr;
+            const double ms = ok ? std::strtod(text.c_str(), &end) : 0;
+            if (ok && (end == text.c_str() || *end != '\0' || !(ms >= 0 && ms <= 1000))) {
+                std::cerr << "zor-emulator: bad acknowledgement latency '" << text << "'\n";
+                ok = false;
+            }
+            options.ack_latency = ms / 1000.0;
+        }
         else if (a == "--verbose") options.verbose = true;
         else if (a == "--fault") {
             std::string text;

@@ -158,6 +158,13 @@ void ModuleEmulator::send(const std::string& bytes) {
     }
 }
 
+void ModuleEmulator::acknowledge() {
+    // A USB serial adapter holds what it received up to its latency timer
+    // before passing it on; the acknowledgement is what waits for it.
+    if (options_.ack_latency > 0) sleep_until(now() + options_.ack_latency);
+    send(std::string(1, '\x06'));
+}
+
 void ModuleEmulator::reply(std::uint8_t echo, const std::string& body) {
     std::string r(1, static_cast<char>(echo));
     r += body;
@@ -301,7 +308,7 @@ void ModuleEmulator::receive_file() {
         log_ << "refused upload header (name '" << header.name << "', " << header.length << " bytes)" << std::endl;
         return swallow();
     }
-    send(std::string(1, '\x06'));
+    acknowledge();
     if (header.speed_code != base_speed_code) {
         const int rate = rate_for_speed_code(header.speed_code);
         if (rate == 0) log_ << "unknown speed code " << static_cast<int>(header.speed_code) << std::endl;
@@ -348,7 +355,7 @@ void ModuleEmulator::receive_file() {
             abandon();
             return swallow();
         }
-        send(std::string(1, '\x06'));
+        acknowledge();
     }
     out.close();
     std::error_code ec;

@@ -25,6 +25,7 @@ struct EmulatorOptions {
     std::string link;        // symlink to the device, empty for none
     bool line_rate = false;  // pace bytes as a UART at the current rate would
     bool verbose = false;    // log every step
+    double ack_latency = 0;  // seconds each upload acknowledgement is held back
     std::vector<Fault> faults;
     std::string diagnose_file;  // recorded diagnose records to replay, empty for emulated ones
 };
@@ -47,6 +48,7 @@ private:
     Read read_exact(std::string& out, std::size_t n, double time_limit);
     void send(const std::string& bytes);
     void reply(std::uint8_t echo, const std::string& body = {});
+    void acknowledge();
     void pace_incoming(std::size_t n);
     bool take_fault(FaultKind kind);
     void next_step(const std::string& what);

@@ -50,6 +50,24 @@ std::string CableSession::rs232_in(int menge, double max_time) {
     return text;
 }
 
+std::string CableSession::block_acknowledgement(double max_time) {
+    const double limit = link_.now() + max_time;
+    std::string text;
+    for (;;) {
+        if (link_.is_open() && link_.bytes_waiting() > 0) text = link_.read_all();
+        received_count = static_cast<int>(std::min<std::size_t>(text.size(), 32767));
+        if (!text.empty()) break;
+        const double left = limit - link_.now();
+        if (left <= 0 || !link_.is_open() || link_.lost()) {
+            text = timeout_marker;
+            break;
+        }
+        link_.wait_for_input(left);
+    }
+    last_reply = text;
+    return text;
+}
+
 void CableSession::SetBaudRate(int rate) {
     const int error = link_.set_baud_rate(rate);
     if (error != 0) throw CableError{error, serial_error_text(error)};

@@ -79,6 +79,10 @@ public:
     // Waits for `menge` characters for at most max_time seconds: the text
     // gathered (longer when more came), or "***TIMEOUT***" when fewer came.
     std::string rs232_in(int menge, double max_time);
+    // The acknowledgement after a data block: waits in the kernel until a byte
+    // comes or max_time passes (one wake-up per block, no polling slices).
+    // The bytes received, or "***TIMEOUT***".
+    std::string block_acknowledgement(double max_time);
     void pause_seconds(double seconds);
     // Writes one command frame (and remembers it as last_command).
     void write_frame(std::uint8_t code, std::uint8_t first = 0, std::uint8_t second = 0);

@@ -134,7 +134,7 @@ bool CableSession::send_file(const std::string& path) {
             if (!in.read(block.data(), run.block)) throw CableError{75, path + ": read error"};
             discard_input();
             if (!link_.write(block) && !link_.lost()) throw CableError{error_port_lost, serial_error_text(error_port_lost)};
-            const std::string block_ack = rs232_in(1, 3.0);
+            const std::string block_ack = block_acknowledgement(3.0);
             run.t3 = link_.now();
             if (block_ack == timeout_marker) {
                 set_state(409);

@@ -9,8 +9,43 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/serial.h>
+#endif
 
 namespace orbelle::cable {
+
+namespace {
+
+// USB serial adapters hold received bytes up to their latency timer (16 ms by
+// default) before passing them on, unless the driver is asked for low latency.
+// True when this switched the flag on (close switches it off again); false
+// where it was on already or the driver has no such setting or refuses it (a
+// pseudo-terminal does): the port works either way.
+bool request_low_latency(int fd) {
+#if defined(__linux__)
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY)) return false;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ioctl(fd, TIOCSSERIAL, &serial) == 0;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+void end_low_latency(int fd) {
+#if defined(__linux__)
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+    serial.flags &= ~ASYNC_LOW_LATENCY;
+    ioctl(fd, TIOCSSERIAL, &serial);
+#else
+    (void)fd;
+#endif
+}
+
+}  // namespace
 
 PosixSerialLink::~PosixSerialLink() { close(); }
 
@@ -48,12 +83,15 @@ bool PosixSerialLink::open(const std::string& device, std::string& error) {
         return false;
     }
     tcflush(fd, TCIOFLUSH);
+    low_latency_set_ = request_low_latency(fd);
     fd_ = fd;
     baud_ = 115200;
     return true;
 }
 
 void PosixSerialLink::close() {
+    if (fd_ >= 0 && low_latency_set_) end_low_latency(fd_);
+    low_latency_set_ = false;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     baud_ = 0;

@@ -2,6 +2,7 @@
 // SerialLink on a POSIX terminal device: /dev/ttyUSB*, /dev/ttyACM*, a
 // pseudo-terminal or a symlink to one. Rates outside the classic table
 // (471592, 618965, 806400 ...) are set through the kernel's free-rate field.
+// Opening asks the driver for low latency (restored on close) where it takes it.
 #include <string>
 
 #include "core/cable/serial_link.h"
@@ -40,6 +41,7 @@ private:
     bool lost_ = false;
     std::string device_;
     std::string pending_;  // read from the device, not yet handed out
+    bool low_latency_set_ = false;  // switched on by open(), switched off by close()
 };
 
 // Sets any rate on a terminal file descriptor (termios2 where needed). 0 or

@@ -43,6 +43,17 @@ bool is_gone(DWORD code) {
            code == ERROR_FILE_NOT_FOUND;
 }
 
+// Reads return at once with whatever has arrived; wait_for_input does the waiting.
+COMMTIMEOUTS immediate_reads(double write_time_limit) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
+    timeouts.WriteTotalTimeoutMultiplier = 0;
+    timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(write_time_limit * 1000);
+    return timeouts;
+}
+
 }  // namespace
 
 std::string windows_port_path(const std::string& device) {
@@ -120,13 +131,7 @@ bool WindowsSerialLink::open(const std::string& device, std::string& error) {
         CloseHandle(h);
         return false;
     }
-    // Reads return at once with whatever has arrived; wait_for_input does the waiting.
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = 0;
-    timeouts.WriteTotalTimeoutMultiplier = 0;
-    timeouts.WriteTotalTimeoutConstant = static_cast<DWORD>(write_time_limit * 1000);
+    COMMTIMEOUTS timeouts = immediate_reads(write_time_limit);
     SetCommTimeouts(h, &timeouts);
     SetupComm(h, 65536, 65536);
     PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);
@@ -207,8 +212,24 @@ void WindowsSerialLink::wait_for_input(double seconds) {
         pause(seconds);
         return;
     }
-    // Polls the driver's input count: a blocking wait on a COM port needs
-    // overlapped input, which the rest of this link does not use.
+    if (seconds <= 0) return;
+    // With these timeouts the driver holds the read until one byte has come
+    // (then returns what is there) or the limit passes: a wait in the kernel.
+    COMMTIMEOUTS waiting = immediate_reads(write_time_limit);
+    waiting.ReadTotalTimeoutMultiplier = MAXDWORD;
+    waiting.ReadTotalTimeoutConstant = static_cast<DWORD>(std::clamp(seconds * 1000.0 + 0.999, 1.0, 3600e3));
+    if (SetCommTimeouts(as_handle(handle_), &waiting)) {
+        char buffer[65536];
+        DWORD n = 0;
+        const BOOL ok = ReadFile(as_handle(handle_), buffer, sizeof buffer, &n, nullptr);
+        const DWORD code = ok ? 0 : GetLastError();
+        COMMTIMEOUTS immediate = immediate_reads(write_time_limit);
+        SetCommTimeouts(as_handle(handle_), &immediate);
+        if (!ok && is_gone(code)) lost_ = true;
+        pending_.append(buffer, n);
+        return;
+    }
+    // A driver without that mode: watch its input count.
     const double limit = now() + seconds;
     for (;;) {
         COMSTAT status{};
