@@ -1,0 +1,90 @@
+// Start-up: `orbelle --screenshot FILE` (start, first window drawn, end) against
+// a bare Qt window with a tab widget drawn the same way (bare_window), in
+// turns within one run. Counters: the median CPU time (user + system) of each,
+// their ratio (goal at most 1.5) and the peak memory of each (goal at most 45 MB).
+// ORBELLE_STARTUP_BENCH_RUNS sets the number of starts of each (default 7).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Start {
+    double cpu_seconds = 0;
+    double peak_mb = 0;
+    bool ok = false;
+};
+
+Start run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return {};
+    Start s;
+    s.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    s.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+    s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return s;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void StartToFirstWindow(benchmark::State& state) {
+    std::error_code ec;
+    const fs::path bench = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::string orbelle = (bench.parent_path() / "bin" / "orbelle").string();
+    const std::string bare = (bench / "bare_window").string();
+    const fs::path folder = fs::temp_directory_path() / ("orbelle-startup-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string picture = (folder / "first.bmp").string();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* runs_text = std::getenv("ORBELLE_STARTUP_BENCH_RUNS");
+    const int runs = std::max(1, runs_text ? std::atoi(runs_text) : 7);
+    std::vector<double> program_cpu, bare_cpu, program_mb, bare_mb;
+    bool ok = true;
+    for (auto _ : state) {
+        for (int i = 0; i < runs; ++i) {
+            const Start p = run(orbelle, {"--screenshot", picture});
+            const Start b = run(bare, {picture});
+            ok = ok && p.ok && b.ok;
+            program_cpu.push_back(p.cpu_seconds);
+            bare_cpu.push_back(b.cpu_seconds);
+            program_mb.push_back(p.peak_mb);
+            bare_mb.push_back(b.peak_mb);
+        }
+    }
+    fs::remove_all(folder, ec);
+    if (!ok) state.SkipWithError("a start failed");
+    const double p = median(program_cpu), b = median(bare_cpu);
+    state.counters["orbelle_cpu_s"] = p;
+    state.counters["bare_cpu_s"] = b;
+    state.counters["cpu_ratio"] = b > 0 ? p / b : 0;
+    state.counters["orbelle_peak_MB"] = median(program_mb);
+    state.counters["bare_peak_MB"] = median(bare_mb);
+}
+
+BENCHMARK(StartToFirstWindow)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
