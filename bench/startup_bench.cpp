@@ -1,15 +1,20 @@
-// Start-up: `orbelle --screenshot FILE` (start, first window drawn, end) against
-// a bare Qt window with a tab widget drawn the same way (bare_window), in
-// turns within one run. Counters: the median CPU time (user + system) of each,
-// their ratio (goal at most 1.5) and the peak memory of each (goal at most 45 MB).
-// ORBELLE_STARTUP_BENCH_RUNS sets the number of starts of each (default 7).
+// Start-up: `orbelle --screenshot FILE` (start, first window drawn) against a
+// bare Qt window with a tab widget drawn the same way (bare_window), in turns
+// within one run. Each is measured the moment its picture file is closed:
+// the CPU time of all its threads so far (user + system) and its peak memory
+// (VmHWM); what it does to shut down is not counted. Counters: the median of
+// each, the ratio of the CPU times (goal at most 1.5) and the peak memory (goal
+// at most 45 MB). ORBELLE_STARTUP_BENCH_RUNS sets the starts of each (default 7).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,21 +32,68 @@ struct Start {
     bool ok = false;
 };
 
-Start run(const std::string& program, const std::vector<std::string>& arguments) {
+// CPU seconds of all threads of a running process (the scheduler's nanoseconds).
+double cpu_so_far(pid_t pid) {
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns) total += ns / 1e9;
+    }
+    return total;
+}
+
+// Peak resident memory of a running process in MB, 0 when gone.
+double peak_mb_so_far(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// Starts program with its arguments; measures it when `picture` is closed after writing.
+Start run(const std::string& program, const std::vector<std::string>& arguments, const fs::path& picture) {
+    std::error_code ec;
+    fs::remove(picture, ec);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, picture.parent_path().c_str(), IN_CLOSE_WRITE) < 0) return {};
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        close(watch);
+        return {};
+    }
+    Start s;
+    char events[4096];
+    for (bool seen = false; !seen;) {
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) break;
+        const ssize_t n = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->len > 0 && picture.filename() == e->name) seen = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+        if (seen) {
+            s.cpu_seconds = cpu_so_far(pid);
+            s.peak_mb = peak_mb_so_far(pid);
+        }
+    }
+    close(watch);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return {};
-    Start s;
-    s.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    s.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+    // Gone before it could be read: the whole run's figures.
+    if (s.cpu_seconds == 0)
+        s.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (s.peak_mb == 0) s.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
     s.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return s;
 }
@@ -58,7 +110,7 @@ void StartToFirstWindow(benchmark::State& state) {
     const std::string bare = (bench / "bare_window").string();
     const fs::path folder = fs::temp_directory_path() / ("orbelle-startup-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const std::string picture = (folder / "first.bmp").string();
+    const fs::path picture = folder / "first.bmp";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const char* runs_text = std::getenv("ORBELLE_STARTUP_BENCH_RUNS");
     const int runs = std::max(1, runs_text ? std::atoi(runs_text) : 7);
@@ -66,8 +118,8 @@ void StartToFirstWindow(benchmark::State& state) {
     bool ok = true;
     for (auto _ : state) {
         for (int i = 0; i < runs; ++i) {
-            const Start p = run(orbelle, {"--screenshot", picture});
-            const Start b = run(bare, {picture});
+            const Start p = run(orbelle, {"--screenshot", picture.string()}, picture);
+            const Start b = run(bare, {picture.string()}, picture);
             ok = ok && p.ok && b.ok;
             program_cpu.push_back(p.cpu_seconds);
             bare_cpu.push_back(b.cpu_seconds);
