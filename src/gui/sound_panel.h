@@ -42,6 +42,8 @@ struct SoundPageServices {
     // Output n's name (1..12), for the hints; empty when it has none.
     std::function<QString(int output)> output_name;
     std::function<bool(const QString& path)> file_exists;
+    // "loudness / true peak" of a slot's sound; empty while unknown.
+    std::function<QString(int slot)> loudness_text;
 };
 
 class SoundPanel : public QWidget {
@@ -89,6 +91,7 @@ public:
         QButtonGroup* mode_group = nullptr;
         std::array<QCheckBox*, 12> outputs{};       // chk_ausgang1..12
         std::array<QCheckBox*, 4> sequences{};      // chk_sequenz1..4
+        QLabel* loudness = nullptr;                 // LUFS / dBTP
     };
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
 
@@ -100,6 +103,10 @@ public:
     void set_slot_file(int slot, const QString& path);
     void delete_row(int row);
     void play_row(int row);
+    // Sets a slot's volume (10..300) as typing it would.
+    void set_slot_volume(int slot, int volume);
+    // The loudness column again (a measurement came in).
+    void refresh_loudness();
     // What pointing at a control of a row shows in the information label.
     QString hint_for(QWidget* control) const;
 
@@ -111,6 +118,7 @@ private:
     void build_rows();
     void build_headings();
     void fill_row(int r);
+    void fill_loudness(int r);
     void files_changed();
     void commit_pending_edit();
     void file_typed(int r);
@@ -139,6 +147,7 @@ private:
     QVector<QLabel*> sequence_headings_;
     QVector<QLabel*> mode_headings_;
     QLabel* outputs_caption_ = nullptr;
+    QLabel* loudness_heading_ = nullptr;
     bool filling_ = false;
     bool sounds_changed_ = false;
 };
