@@ -1,5 +1,6 @@
 #include "gui/sounds/sound_loudness.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -51,9 +52,10 @@ std::optional<LoudnessResult> LoudnessCache::lookup(const QString& path) {
     const std::string file = ss(path);
     QThreadPool::globalInstance()->start([self, k, file] {
         LoudnessResult result = measure_loudness(file);
-        if (!self) return;
+        // Back on the window's thread through the application, which outlives
+        // the cache; only there is it safe to ask whether the cache still exists.
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, k, result] {
                 if (!self) return;
                 self->running_.remove(k);
