@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -264,8 +266,10 @@ void SoundPanel::build_rows() {
             widget->setAttribute(Qt::WA_Hover);
             widget->installEventFilter(this);
         }
-        // A click into the file-name box chooses a file, as the open button does.
+        // A click into the file-name box chooses a file, as the open button does;
+        // a file dropped on it goes into the slot.
         row.file->installEventFilter(this);
+        row.file->setAcceptDrops(true);
     }
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
@@ -438,6 +442,13 @@ void SoundPanel::open_row(int r) {
     set_slot_file(slot, path);
 }
 
+void SoundPanel::drop_file(int r, const QString& path) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0) return;
+    const QString taken = services_.take_file ? services_.take_file(path) : path;
+    if (!taken.isEmpty()) set_slot_file(slot, taken);
+}
+
 void SoundPanel::set_slot_file(int slot, const QString& path) {
     if (document_ == nullptr) return;
     Project& project = document_->project();
@@ -588,6 +599,14 @@ bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Enter || type == QEvent::HoverEnter) {
         auto* widget = qobject_cast<QWidget*>(watched);
         info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
+    } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+               row_of_control(watched) >= 0 && watched == rows_[static_cast<std::size_t>(row_of_control(watched))].file) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData() != nullptr ? drop->mimeData()->urls() : QList<QUrl>();
+        if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return QWidget::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop) drop_file(row_of_control(watched), urls.constFirst().toLocalFile());
+        return true;
     } else if (type == QEvent::MouseButtonPress) {
         const int r = row_of_control(watched);
         // A click into an empty file-name box opens the file choice.

@@ -44,6 +44,9 @@ struct SoundPageServices {
     std::function<bool(const QString& path)> file_exists;
     // "loudness / true peak" of a slot's sound; empty while unknown.
     std::function<QString(int slot)> loudness_text;
+    // The file a chosen or dropped file puts into a slot (itself or its
+    // import); empty: nothing. Unset: the file itself.
+    std::function<QString(const QString& path)> take_file;
 };
 
 class SoundPanel : public QWidget {
@@ -101,6 +104,8 @@ public:
     // Puts `path` into `slot` (and the other parts of a start / loop / stop
     // sound), checks the sounds and reports the change.
     void set_slot_file(int slot, const QString& path);
+    // A file dropped on a row: taken as a chosen file is.
+    void drop_file(int row, const QString& path);
     void delete_row(int row);
     void play_row(int row);
     // Sets a slot's volume (10..300) as typing it would.

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -115,6 +118,24 @@ private Q_SLOTS:
         QCOMPARE(qs(w.project().sound(1).file), w.sound_file(QStringLiteral("sounds/tone.wav")));
         // Measured in the background; a mono mix of an equal stereo sine keeps its level.
         QTRY_COMPARE(w.panel().row(0).loudness->text(), QStringLiteral("-23,0 / -20,0"));
+    }
+
+    void a_file_dropped_on_a_row_is_imported_into_its_slot() {
+        SoundWindow w;
+        const QString source = w.sound_file(QStringLiteral("idle.flac"));
+        QVERIFY(write_sine(source, flac16, 48000, 1, -12.0, 0.5));
+        const int row = w.show_slot(1, 3);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(source)});
+        QLineEdit* box = w.panel().row(row).file;
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        QCOMPARE(qs(w.project().sound(3).file), w.sound_file(QStringLiteral("sounds/idle.wav")));
+        QCOMPARE(w.project().sound(3).samples, 22050u);
+        QVERIFY(w.panel().sounds_changed());
     }
 
     void a_file_no_library_reads_is_refused_with_its_cause() {

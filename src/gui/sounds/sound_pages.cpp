@@ -54,6 +54,7 @@ SoundPages::SoundPages(MainWindow& window, std::shared_ptr<ProjectDialogs> dialo
         dialogs_->show(&window_, title, text, MessageIcon::exclamation);
     };
     services.output_name = [this](int output) { return qs(window_.document().project().output(output).name); };
+    services.take_file = [this](const QString& path) { return take_file(path); };
     services.loudness_text = [this](int slot) {
         const std::string& file = window_.document().project().sound(slot).file;
         const std::optional<LoudnessResult> known = loudness_->lookup(qs(native_path(file)));
