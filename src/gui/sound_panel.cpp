@@ -596,6 +596,8 @@ QString SoundPanel::hint_for(QWidget* control) const {
 
 bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
+        if (const int r = row_of_control(watched); r >= 0) last_slot_ = row_slot_[static_cast<std::size_t>(r)];
     if (type == QEvent::Enter || type == QEvent::HoverEnter) {
         auto* widget = qobject_cast<QWidget*>(watched);
         info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());

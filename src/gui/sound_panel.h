@@ -104,6 +104,8 @@ public:
     // Puts `path` into `slot` (and the other parts of a start / loop / stop
     // sound), checks the sounds and reports the change.
     void set_slot_file(int slot, const QString& path);
+    // The slot of the row the user last clicked or typed in; 0 for none.
+    int last_slot() const { return last_slot_; }
     // A file dropped on a row: taken as a chosen file is.
     void drop_file(int row, const QString& path);
     void delete_row(int row);
@@ -155,6 +157,7 @@ private:
     QLabel* loudness_heading_ = nullptr;
     bool filling_ = false;
     bool sounds_changed_ = false;
+    int last_slot_ = 0;
 };
 
 }  // namespace orbelle::gui

@@ -183,9 +183,12 @@ private Q_SLOTS:
 
     void the_waveform_window_shows_the_sound_and_its_loop_join() {
         SoundWindow w;
+        w.panel().set_slot_file(1, w.write_wav(QStringLiteral("other.wav"), 1, 44100, 16, 2000));
         const QString file = w.write_wav(QStringLiteral("loop.wav"), 1, 44100, 16, 8820);
         w.panel().set_slot_file(3, file);
-        w.show_slot(1, 3);
+        const int row = w.show_slot(1, 3);
+        // The window opens at the row last clicked.
+        QTest::mouseClick(w.panel().row(row).length, Qt::LeftButton);
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
             auto* dialog = qobject_cast<WaveformDialog*>(QApplication::activeModalWidget());

@@ -178,7 +178,7 @@ void SoundPages::show_waveform() {
     std::vector<WaveformSlot> slots = page_slots_with_files(
         window_, panel().page(), text,
         [](int slot, const QString& name, const QString& path) { return WaveformSlot{slot, name, path}; });
-    WaveformDialog dialog(&window_, std::move(slots), 0, text, decimal_separator());
+    WaveformDialog dialog(&window_, std::move(slots), panel().last_slot(), text, decimal_separator());
     dialog.exec();
 }
 
