@@ -54,7 +54,7 @@ TEXTS = [
     (1584, "Pegel um %1 dB gesenkt: die Abmischung würde sonst übersteuern.",
      "Level lowered by %1 dB: the mix-down would clip otherwise.", "import result, %1 = decibels", BOTH),
     (1585, "Alle Dateien", "All files", "file-dialog filter name", PAGES),
-    (1586, "Kein Sound in diesem Platz.", "No sound in this slot.", "waveform window of an empty slot", PAGES),
+    (1586, "Kein Sound in diesem Slot.", "No sound in this slot.", "waveform window of an empty slot", PAGES),
     (1590, "dieses Programm wurde ohne die Audio-Bibliotheken (libsndfile, libsoxr, libebur128) gebaut",
      "this build of the program lacks the audio libraries (libsndfile, libsoxr, libebur128)",
      "import or loudness cause", BOTH),
