@@ -25,17 +25,18 @@ bool is_wav_name(const QString& path) {
     return suffix == QLatin1String("wav") || suffix == QLatin1String("wave");
 }
 
-// Refusals that an import mends: the file is sound, only not in the module's format.
+// Refusals that an import mends: the file is there and readable, only not in
+// the module's format (any refusal of the format, present or future).
 bool import_mends(WavRefusal refusal) {
     switch (refusal) {
-    case WavRefusal::not_riff:
-    case WavRefusal::no_data_chunk:
-    case WavRefusal::channels:
-    case WavRefusal::rate:
-    case WavRefusal::bits:
-        return true;
-    default:
+    case WavRefusal::none:
+    case WavRefusal::missing:
+    case WavRefusal::folder:
+    case WavRefusal::unreadable:
+    case WavRefusal::data_size:
         return false;
+    default:
+        return true;
     }
 }
 
