@@ -25,6 +25,7 @@ constexpr int text_no_language_file = 1007;
 constexpr std::pair<std::string_view, int> verb_help_ids[] = {
     {"--version", 1012}, {"--help", 1013}, {"dump-image", 1014}, {"new", 1015}, {"resave", 1016}, {"image", 1017},
     {"simulate", 1067}, {"write-card", 1068}, {"check", 1069},
+    {"import-sound", 1580}, {"loudness", 1581},
 };
 
 }  // namespace

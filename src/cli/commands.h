@@ -24,5 +24,7 @@ int cable_firmware(const Args& args);
 int cable_remote(const Args& args);
 int diagnose_file(const Args& args);
 int diagnose_live(const Args& args);
+int import_sound(const Args& args);
+int loudness(const Args& args);
 
 }  // namespace orbelle::cli

@@ -102,6 +102,13 @@ const std::vector<Verb>& verbs() {
          [](const Args& a) { return orbelle::cli::diagnose_live(a); }},
         {"print", "print PROJECT.zor OUT.pdf", "write the function assignment of a project as a PDF file",
          [](const Args& a) { return orbelle::cli::print_project(a); }},
+        {"import-sound", "import-sound IN OUT.wav [--rate 44100|22050]",
+         "convert any audio file (WAV, FLAC, Ogg, MP3, AIFF ...) into a WAV file the module takes: 16 bit, mono, "
+         "44100 Hz (or 22050)",
+         [](const Args& a) { return orbelle::cli::import_sound(a); }},
+        {"loudness", "loudness FILE...",
+         "print each file's integrated loudness (EBU R128) in LUFS and true peak in dBTP",
+         [](const Args& a) { return orbelle::cli::loudness(a); }},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -40,7 +42,8 @@ enum Column {
     col_mode,                 // four columns
     col_output = col_mode + 4,  // twelve columns
     col_sequence = col_output + 12,  // four columns
-    col_count = col_sequence + 4,
+    col_loudness = col_sequence + 4,
+    col_count,
 };
 constexpr int heading_rows = 2;
 
@@ -65,6 +68,8 @@ constexpr int text_output_sequence_short = 432;
 constexpr int text_servo_sequence_short = 465;
 constexpr int text_servo_sequence = 466;
 constexpr int text_mode_first = 47;  // 47..50
+constexpr int text_loudness_heading = 1196;
+constexpr int text_loudness_tip = 1197;
 
 const char* const empty_length_text = "0:00,000";
 
@@ -150,6 +155,8 @@ void SoundPanel::build_headings() {
         label->setText(QString::number(k % 2 + 1));
         grid_->addWidget(label, 1, col_sequence + k);
     }
+    loudness_heading_ = heading(parent, QStringLiteral("lab_loudness"));
+    grid_->addWidget(loudness_heading_, 1, col_loudness);
     for (int m = 0; m < 4; ++m) {
         QLabel* label = heading(parent, QStringLiteral("lab_mode_%1").arg(m + 1));
         label->setText(QString::number(m + 1));
@@ -246,6 +253,10 @@ void SoundPanel::build_rows() {
             connect(box, &QCheckBox::toggled, this, [this, r, k](bool on) { output_toggled(r, 12 + k, on); });
             row.sequences[static_cast<std::size_t>(k)] = box;
         }
+        row.loudness = new QLabel(parent);
+        row.loudness->setObjectName(QStringLiteral("lab_loudness_") + index);
+        row.loudness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->addWidget(row.loudness, line, col_loudness);
 
         QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
         for (QRadioButton* option : row.modes) hinted << option;
@@ -255,8 +266,10 @@ void SoundPanel::build_rows() {
             widget->setAttribute(Qt::WA_Hover);
             widget->installEventFilter(this);
         }
-        // A click into the file-name box chooses a file, as the open button does.
+        // A click into the file-name box chooses a file, as the open button does;
+        // a file dropped on it goes into the slot.
         row.file->installEventFilter(this);
+        row.file->setAcceptDrops(true);
     }
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
@@ -290,6 +303,8 @@ void SoundPanel::retranslate() {
         sequence_headings_[pair]->setToolTip(caption + QStringLiteral(" 1 / 2"));
     }
     for (int m = 0; m < 4; ++m) mode_headings_[m]->setToolTip(text(text_mode_first + m));
+    loudness_heading_->setText(text(text_loudness_heading));
+    loudness_heading_->setToolTip(text(text_loudness_tip));
     refresh();
 }
 
@@ -358,6 +373,7 @@ void SoundPanel::fill_row(int r) {
     for (QWidget* widget : all) widget->setVisible(used);
     for (QCheckBox* box : row.outputs) box->setVisible(used);
     for (QCheckBox* box : row.sequences) box->setVisible(used);
+    row.loudness->setVisible(used);
     const bool modes = used && shows_mode_options(slot);
     for (QRadioButton* option : row.modes) option->setVisible(modes);
     if (!used || document_ == nullptr) return;
@@ -385,6 +401,30 @@ void SoundPanel::fill_row(int r) {
         box->setChecked((sound.outputs >> bit) & 1u);
     }
     filling_ = false;
+    fill_loudness(r);
+}
+
+void SoundPanel::fill_loudness(int r) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    QLabel* label = rows_[static_cast<std::size_t>(r)].loudness;
+    const bool known = slot != 0 && document_ != nullptr && !document_->project().sound(slot).file.empty() &&
+                       services_.loudness_text;
+    label->setText(known ? services_.loudness_text(slot) : QString());
+    label->setToolTip(text(text_loudness_tip));
+}
+
+void SoundPanel::refresh_loudness() {
+    for (int r = 0; r < sound_rows_visible; ++r) fill_loudness(r);
+}
+
+void SoundPanel::set_slot_volume(int slot, int volume) {
+    if (document_ == nullptr || slot < 1 || slot > sound_slot_count) return;
+    SoundSlot& sound = document_->project().sound(slot);
+    if (sound.volume == volume) return;
+    sound.volume = volume;
+    sounds_changed_ = true;
+    refresh();
+    document_->edited();
 }
 
 QString SoundPanel::row_name(int r) const {
@@ -400,6 +440,13 @@ void SoundPanel::open_row(int r) {
     const QString path = services_.choose_file(slot);
     if (path.isEmpty()) return;
     set_slot_file(slot, path);
+}
+
+void SoundPanel::drop_file(int r, const QString& path) {
+    const int slot = row_slot_[static_cast<std::size_t>(r)];
+    if (slot == 0) return;
+    const QString taken = services_.take_file ? services_.take_file(path) : path;
+    if (!taken.isEmpty()) set_slot_file(slot, taken);
 }
 
 void SoundPanel::set_slot_file(int slot, const QString& path) {
@@ -549,9 +596,19 @@ QString SoundPanel::hint_for(QWidget* control) const {
 
 bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
+        if (const int r = row_of_control(watched); r >= 0) last_slot_ = row_slot_[static_cast<std::size_t>(r)];
     if (type == QEvent::Enter || type == QEvent::HoverEnter) {
         auto* widget = qobject_cast<QWidget*>(watched);
         info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
+    } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+               row_of_control(watched) >= 0 && watched == rows_[static_cast<std::size_t>(row_of_control(watched))].file) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QList<QUrl> urls = drop->mimeData() != nullptr ? drop->mimeData()->urls() : QList<QUrl>();
+        if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return QWidget::eventFilter(watched, event);
+        drop->acceptProposedAction();
+        if (type == QEvent::Drop) drop_file(row_of_control(watched), urls.constFirst().toLocalFile());
+        return true;
     } else if (type == QEvent::MouseButtonPress) {
         const int r = row_of_control(watched);
         // A click into an empty file-name box opens the file choice.

@@ -42,6 +42,11 @@ struct SoundPageServices {
     // Output n's name (1..12), for the hints; empty when it has none.
     std::function<QString(int output)> output_name;
     std::function<bool(const QString& path)> file_exists;
+    // "loudness / true peak" of a slot's sound; empty while unknown.
+    std::function<QString(int slot)> loudness_text;
+    // The file a chosen or dropped file puts into a slot (itself or its
+    // import); empty: nothing. Unset: the file itself.
+    std::function<QString(const QString& path)> take_file;
 };
 
 class SoundPanel : public QWidget {
@@ -89,6 +94,7 @@ public:
         QButtonGroup* mode_group = nullptr;
         std::array<QCheckBox*, 12> outputs{};       // chk_ausgang1..12
         std::array<QCheckBox*, 4> sequences{};      // chk_sequenz1..4
+        QLabel* loudness = nullptr;                 // LUFS / dBTP
     };
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
 
@@ -98,8 +104,16 @@ public:
     // Puts `path` into `slot` (and the other parts of a start / loop / stop
     // sound), checks the sounds and reports the change.
     void set_slot_file(int slot, const QString& path);
+    // The slot of the row the user last clicked or typed in; 0 for none.
+    int last_slot() const { return last_slot_; }
+    // A file dropped on a row: taken as a chosen file is.
+    void drop_file(int row, const QString& path);
     void delete_row(int row);
     void play_row(int row);
+    // Sets a slot's volume (10..300) as typing it would.
+    void set_slot_volume(int slot, int volume);
+    // The loudness column again (a measurement came in).
+    void refresh_loudness();
     // What pointing at a control of a row shows in the information label.
     QString hint_for(QWidget* control) const;
 
@@ -111,6 +125,7 @@ private:
     void build_rows();
     void build_headings();
     void fill_row(int r);
+    void fill_loudness(int r);
     void files_changed();
     void commit_pending_edit();
     void file_typed(int r);
@@ -139,8 +154,10 @@ private:
     QVector<QLabel*> sequence_headings_;
     QVector<QLabel*> mode_headings_;
     QLabel* outputs_caption_ = nullptr;
+    QLabel* loudness_heading_ = nullptr;
     bool filling_ = false;
     bool sounds_changed_ = false;
+    int last_slot_ = 0;
 };
 
 }  // namespace orbelle::gui

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "core/sounds/audio_import.h"
 #include "gui/card/memory_display.h"
 #include "gui/shell_frames.h"
 #include "gui/sounds/sound_file_dialog.h"
@@ -247,9 +248,11 @@ private Q_SLOTS:
         w.sounds->set_file_chooser([file](int) { return file; });
         QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
         QCOMPARE(qs(w.project().sound(1).file), QString());
-        QCOMPARE(w.dialogs->shown.size(), 1);
-        QVERIFY(w.dialogs->shown[0].contains(file));
-        QVERIFY(w.dialogs->shown[0].contains(QStringLiteral("48000")));
+        // Where the file can be imported, the refusal offers it; declined, the slot stays empty.
+        const QStringList& told = orbelle::audio_libraries_available() ? w.dialogs->asked : w.dialogs->shown;
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told[0].contains(file));
+        QVERIFY(told[0].contains(QStringLiteral("48000")));
     }
 
     void information_label_tells_what_starts_the_sound() {
