@@ -161,9 +161,10 @@ TEST(ResaveAll, SavesEveryProjectOfTheSubFoldersAndNamesTheDamagedOnes) {
 
     const CliResult r = run_cli("resave-all " + sh(root));
     EXPECT_EQ(r.exit_code, 1) << r.out;
-    EXPECT_NE(r.out.find("saved: " + root + "/a/one.zor\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("saved: " + root + "/b/two.ZOR\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("skipped (damaged or unreadable): " + root + "/b/cut.zor\n"), std::string::npos) << r.out;
+    const auto named = [&](const char* sub, const char* name) { return (fs::path(root) / sub / name).string() + "\n"; };
+    EXPECT_NE(r.out.find("saved: " + named("a", "one.zor")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("saved: " + named("b", "two.ZOR")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("skipped (damaged or unreadable): " + named("b", "cut.zor")), std::string::npos) << r.out;
     EXPECT_EQ(count_of(r.out, "\n"), 3u) << r.out;
     EXPECT_EQ(TempDir::read(root + "/b/cut.zor"), damaged);
     EXPECT_EQ(TempDir::read(root + "/top.zor"), "not touched");
