@@ -1,5 +1,6 @@
 #include "cli/cable_interaction.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstring>
