@@ -9,17 +9,21 @@
 #include <string>
 #include <system_error>
 
+#include "cli/cable_interaction.h"
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "core/cable/cable_operations.h"
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
+#include "core/cable/cable_ux_texts.h"
+#include "core/cable/remote_functions.h"
 #include "core/cable/link_recovery.h"
 #include "core/cable/native_serial_link.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
 #include "cli/project_loading.h"
 #include "core/settings/settings.h"
+#include "core/sounds/cancel_report.h"
 #include "core/sounds/wav_check.h"
 #include "core/text/paths.h"
 
@@ -28,34 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orbelle::cable;
-
-std::string plain(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != '\r') out += c;
-    return out;
-}
-
-// Status lines and messages on stderr; questions answered by --yes.
-class CliCableInteraction : public Interaction {
-public:
-    explicit CliCableInteraction(bool yes) : yes_(yes) {}
-    void status(const std::string& text) override {
-        if (!text.empty()) std::cerr << plain(text) << "\n";
-    }
-    Answer ask(const Question& question) override {
-        std::cerr << plain(question.message) << " -> " << (yes_ ? "yes" : "no") << "\n";
-        return yes_ ? Answer::yes : Answer::no;
-    }
-    void show(const Message& message) override {
-        std::cerr << "orbelle-cli: ";
-        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
-        std::cerr << plain(message.message) << "\n";
-    }
-
-private:
-    bool yes_;
-};
 
 // A folder of its own for the files that are written, sent and deleted.
 class TransferFolder {
@@ -112,37 +88,25 @@ int usage(const char* synopsis, const std::string& error = {}) {
     return 2;
 }
 
-// Opens the port and identifies the module; the session's port is closed on failure.
-bool open_module(CableSession& session, const std::string& port) {
-    session.port = port;
-    if (session.rs232_port_open()) return true;
-    if (session.state_code() == 351) {
-        // rs232_port_open showed why when the port could not be opened; a silent
-        // module only leaves the status lines.
-        std::cerr << "orbelle-cli: " << tx(text_no_module) << port << "\n";
-    }
-    return false;
-}
-
 }  // namespace
 
 int cable_identify(const Args& args) {
-    const char* synopsis = "identify --port DEV";
+    const char* synopsis = "identify [--port DEV]";
     const CableArgs c = parse(args);
-    if (!c.error.empty() || c.port.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    if (!c.error.empty() || !c.rest.empty()) return usage(synopsis, c.error);
     NativeSerialLink link;
     CliCableInteraction ui(false);
     CableSession session(link, ui, text_lookup(texts()));
-    if (!open_module(session, c.port)) return 1;
+    if (!open_module(session, ui, c.port)) return 1;
     std::cout << module_name << " " << session.firmware_version << "\n";
     session.rs232_port_close();
     return 0;
 }
 
 int cable_send(const Args& args) {
-    const char* synopsis = "send PROJECT.zor --port DEV [--blocks] [--no-sounds] [--yes]";
+    const char* synopsis = "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--yes]";
     const CableArgs c = parse(args);
-    if (!c.error.empty() || c.port.empty() || c.rest.size() != 1) return usage(synopsis, c.error);
+    if (!c.error.empty() || c.rest.size() != 1) return usage(synopsis, c.error);
     CliCableInteraction ui(c.yes);
     const char separator = separator_from_environment();
     std::optional<Project> loaded = load_project(c.rest[0], separator, ui);
@@ -163,23 +127,39 @@ int cable_send(const Args& args) {
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
-    if (!open_module(session, c.port)) return 1;
+    session.decimal_separator = separator;
+    // Ctrl+C stops at the next file; the module keeps a consistent state.
+    const CtrlCCancel ctrl_c(tx(text_cancel_requested));
+    session.cancel_requested = &CtrlCCancel::requested;
+    if (!open_module(session, ui, c.port)) return 1;
     // Sounds go at the rate chosen in the window (Alt+1 .. Alt+9), kept in the settings beside the program.
     const Settings settings = settings_load(program_folder() + "/soundmodul.ini", program_folder());
     session.baud = speed_code_for(settings.baud) != 0 ? settings.baud : base_rate;
+    if (CtrlCCancel::requested()) {
+        session.rs232_port_close();
+        std::cerr << tx(text_transfer_cancelled) << tx(text_configuration_not_sent) << tx(text_sounds_not_sent) << "\n";
+        return exit_cancelled;
+    }
     const bool sent = c.blocks ? send_configuration_blocks(session, project, false)
                                : send_configuration_files(session, project, false);
     if (sent) std::cerr << tx(text_data_cable_done) << "\n";
     bool sounds_sent = true;
-    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project, project_folder);
+    SoundWriteResult report;
+    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project, project_folder, &report);
     session.rs232_port_close();
+    if (report.cancelled && !report.error) {
+        std::cerr << cancel_report_text(text_lookup(texts()), CancelledJob::cable_transfer, report.converted.size(),
+                                        report.not_done)
+                  << "\n";
+        return exit_cancelled;
+    }
     return sent && sounds_sent ? 0 : 1;
 }
 
 int cable_firmware(const Args& args) {
-    const char* synopsis = "firmware --port DEV --image FILE [--yes]";
+    const char* synopsis = "firmware [--port DEV] --image FILE [--yes]";
     const CableArgs c = parse(args);
-    if (!c.error.empty() || c.port.empty() || c.image.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    if (!c.error.empty() || c.image.empty() || !c.rest.empty()) return usage(synopsis, c.error);
     std::string error;
     const std::optional<std::string> read = read_file_bounded(c.image, 16u * 1024u * 1024u, OverLimit::refuse, &error);
     if (!read) {
@@ -196,7 +176,7 @@ int cable_firmware(const Args& args) {
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
-    if (!open_module(session, c.port)) return 1;
+    if (!open_module(session, ui, c.port)) return 1;
     const FirmwareOutcome outcome = firmware_update(session, image);
     session.rs232_port_close();
     switch (outcome) {
@@ -209,23 +189,52 @@ int cable_firmware(const Args& args) {
     return 1;
 }
 
+namespace {
+
+// One step of the remote verb with one retry: a single lost reply or wrong
+// echo is noise on the line; a second one is told with the state and its cause.
+bool remote_step(CableSession& session, LinkRecovery& remote, int state, int step_text, std::uint8_t code,
+                 std::uint8_t first, std::uint8_t second) {
+    session.set_state(state);
+    for (int attempt = 0; attempt < 2 && !remote.gave_up(); ++attempt)
+        if (remote.send(code, first, second)) return true;
+    if (remote.gave_up()) return false;  // its message is out
+    const int cause = remote.lost_replies() > 0 ? 266 : 267;
+    print_error(tx(265) + " State: " + std::to_string(state) + " (" + tx(step_text) + "): " + tx(cause));
+    return false;
+}
+
+// State codes of the remote steps, shown in their failure message.
+constexpr int state_remote_on = 700;
+constexpr int state_switch = 701;
+constexpr int state_remote_off = 702;
+
+}  // namespace
+
 int cable_remote(const Args& args) {
-    const char* synopsis = "remote --port DEV --function N (--on|--off)";
+    const char* synopsis = "remote [--port DEV] --function N (--on|--off)";
     const CableArgs c = parse(args);
-    if (!c.error.empty() || c.port.empty() || c.function.empty() || c.on == c.off || !c.rest.empty())
+    if (!c.error.empty() || c.function.empty() || c.on == c.off || !c.rest.empty())
         return usage(synopsis, c.error);
     int function = -1;
     if (c.function.size() <= 3 && c.function.find_first_not_of("0123456789") == std::string::npos)
         function = std::stoi(c.function);
-    if (function < 0 || function > 255) return usage(synopsis, "--function takes a function code 0..255");
+    // Refused before the port opens: the module must never see a code the picker would not offer.
+    if (!remote_function_allowed(function, all_picker_options()))
+        return usage(synopsis, tx(text_function_not_remote) + c.function + ". " + tx(text_allowed_are) +
+                                   allowed_codes_text(all_picker_options()));
     CliCableInteraction ui(false);
     NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
-    if (!open_module(session, c.port)) return 1;
+    if (!open_module(session, ui, c.port)) return 1;
     LinkRecovery remote(session);
-    bool ok = remote.send(command::remote_mode, 1, 0).has_value();
-    ok = ok && remote.send(command::switch_function, static_cast<std::uint8_t>(function), c.on ? 1 : 0).has_value();
-    if (session.link().is_open()) remote.send(command::remote_mode, 0, 0);
+    bool ok = remote_step(session, remote, state_remote_on, text_step_remote_on, command::remote_mode, 1, 0);
+    ok = ok && remote_step(session, remote, state_switch, text_step_switch, command::switch_function,
+                           static_cast<std::uint8_t>(function), c.on ? 1 : 0);
+    if (ok)
+        ok = remote_step(session, remote, state_remote_off, text_step_remote_off, command::remote_mode, 0, 0);
+    else if (session.link().is_open() && !remote.gave_up())
+        remote.send(command::remote_mode, 0, 0);  // best effort: the failure is told already
     session.rs232_port_close();
     if (ok) std::cerr << tx(text_remote_switched) << "\n";
     return ok ? 0 : 1;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/cable_interaction.h"
 #include "cli/cli_texts.h"
+#include "core/cable/cable_ux_texts.h"
 #include "cli/commands.h"
 #include "cli/project_loading.h"
 #include "core/model/flag_options.h"
@@ -99,7 +101,11 @@ int write_card(const Args& args) {
     options.project_file = rest[0];
     options.card_folder = rest[1];
     options.decimal_separator = separator;
+    // Ctrl+C stops before the next file; the status line says what was written.
+    const CtrlCCancel ctrl_c(tx(cable::text_cancel_requested));
+    options.cancel_requested = &CtrlCCancel::requested;
     const CardWriteResult result = orbelle::write_card(*project, options, ui, text_lookup(texts()));
+    if (result.cancelled) return exit_cancelled;
     // Every failure has shown its message; the last status line says it was written.
     return result.ok ? 0 : 1;
 }

@@ -24,7 +24,7 @@ constexpr int text_no_language_file = 1007;
 // Help lines of the verbs that have a text id; other verbs show their plain help.
 constexpr std::pair<std::string_view, int> verb_help_ids[] = {
     {"--version", 1012}, {"--help", 1013}, {"dump-image", 1014}, {"new", 1015}, {"resave", 1016}, {"image", 1017},
-    {"simulate", 1067}, {"write-card", 1068}, {"check", 1069},
+    {"simulate", 1067}, {"write-card", 1068}, {"check", 1069}, {"resave-all", 1375},
     {"import-sound", 1580}, {"loudness", 1581},
 };
 

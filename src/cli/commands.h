@@ -11,6 +11,7 @@ using Args = std::vector<std::string>;
 int dump_image(const Args& args);
 int new_project_file(const Args& args);
 int resave_project(const Args& args);
+int resave_all_projects(const Args& args);
 int project_images(const Args& args);
 int print_project(const Args& args);
 int simulate(const Args& args);

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/cable_interaction.h"
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "core/cable/cable_session.h"
@@ -42,19 +43,6 @@ std::string plain(const std::string& text) {
     return out;
 }
 
-// Status lines and messages of the cable session on stderr.
-class StderrCableInteraction : public Interaction {
-public:
-    void status(const std::string& text) override {
-        if (!text.empty()) std::cerr << plain(text) << "\n";
-    }
-    Answer ask(const Question&) override { return Answer::no; }
-    void show(const Message& message) override {
-        std::cerr << "orbelle-cli: ";
-        if (!message.title.empty()) std::cerr << plain(message.title) << ": ";
-        std::cerr << plain(message.message) << "\n";
-    }
-};
 
 }  // namespace
 
@@ -140,7 +128,7 @@ int diagnose_file(const Args& args) {
 namespace orbelle::cli {
 
 int diagnose_live(const Args& args) {
-    const char* synopsis = "usage: orbelle-cli diagnose --port DEV [--count N] [--csv]\n";
+    const char* synopsis = "usage: orbelle-cli diagnose [--port DEV] [--count N] [--csv]\n";
     std::string port;
     long count = 10;
     bool csv = false;
@@ -164,19 +152,13 @@ int diagnose_live(const Args& args) {
             return 2;
         }
     }
-    if (port.empty()) {
-        std::cerr << synopsis;
-        return 2;
-    }
-
-    StderrCableInteraction ui;
+    CliCableInteraction ui;
     cable::NativeSerialLink link;
     cable::CableSession session(link, ui, text_lookup(texts()));
-    dg::CableDiagnosePort diagnose_port(session, port);
-    if (!diagnose_port.open()) {
-        if (!link.is_open()) std::cerr << "orbelle-cli: " << tx(dg::text_port_failed) << port << "\n";
-        return 1;
-    }
+    // The session has told why when the port or the module failed: one message per failure.
+    if (!open_module(session, ui, port)) return 1;
+    dg::CableDiagnosePort diagnose_port(session, session.port);
+    if (!diagnose_port.open()) return 1;
     dg::LiveDiagnose live(diagnose_port);
     const char sep = decimal_separator();
     const auto start = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 // Project verbs: new, resave, image. They load and save exactly as the window
 // does, with the questions answered "No" and the messages on stderr.
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -7,10 +9,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/project_loading.h"
+#include "core/cable/cable_ux_texts.h"
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
 #include "core/interaction.h"
@@ -126,6 +130,51 @@ int resave_project(const Args& args) {
     std::optional<Project> project = load(options.rest[0], options, ui);
     if (!project) return 1;
     return save(*project, options.rest[1], options, ui);
+}
+
+int resave_all_projects(const Args& args) {
+    const ProjectOptions options = parse(args);
+    const char* synopsis = "resave-all [--decimal-separator=,|.] FOLDER";
+    if (!options.error.empty() || options.rest.size() != 1 || options.force) return usage(synopsis, options.error);
+    const fs::path folder = options.rest[0];
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        print_error(tx(cable::text_not_a_folder) + options.rest[0]);
+        return 1;
+    }
+    // The project files of every sub-folder, in a stable order.
+    std::vector<fs::path> files;
+    for (const auto& sub : fs::directory_iterator(folder, ec)) {
+        std::error_code sub_ec;
+        if (!sub.is_directory(sub_ec)) continue;
+        for (const auto& entry : fs::directory_iterator(sub.path(), sub_ec)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::error_code file_ec;
+            if (extension == ".zor" && entry.is_regular_file(file_ec)) files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    bool skipped = false;
+    for (const fs::path& file : files) {
+        // No questions and no boxes: a damaged file is refused and left exactly as it is.
+        FixedAnswers quiet(Answer::no);
+        std::optional<Project> project = load_project(file.string(), options.decimal_separator, quiet, false);
+        bool saved = false;
+        if (project) {
+            ProjectFileState state;
+            saved = project_write(*project, state, file.string(), false, quiet,
+                                  {text_lookup(texts()), options.decimal_separator})
+                        .ok();
+        }
+        if (saved) {
+            std::cout << tx(cable::text_resaved) << file.string() << "\n";
+        } else {
+            std::cout << tx(cable::text_resave_skipped) << file.string() << "\n";
+            skipped = true;
+        }
+    }
+    return skipped ? 1 : 0;
 }
 
 int project_images(const Args& args) {

@@ -216,6 +216,7 @@ void MainWindow::build_layout() {
     bindings_.text(card_frame_->memory_caption(), 31);
     bindings_.text(status_frame_->progress_label(2), 0, {}, QStringLiteral(":"));
     bindings_.text(status_frame_->progress_label(3), 587);
+    bindings_.text(status_frame_->cancel_button(), 1357);
 
     resize(client_width, client_height + menuBar()->sizeHint().height());
 }
@@ -273,9 +274,12 @@ void MainWindow::start_up() {
     load_language();
     if (!settings.sd_drive.empty()) card_frame_->card_label()->setText(qs(settings.sd_drive) + QStringLiteral(":"));
 
-    // Port list: automatic search, then ports 1 .. 32.
+    // Port list: automatic search, then ports 1 .. 32, unless the cable
+    // commands fill it (once) with the devices present.
     QComboBox* ports = cable_frame_->port_list();
-    {
+    if (fill_port_list) {
+        fill_port_list();
+    } else {
         const QSignalBlocker block(ports);
         ports->clear();
         ports->addItem(text(579));
@@ -510,7 +514,11 @@ void MainWindow::ui_lock() {
     locked_ = true;
     card_frame_->write_button()->setEnabled(false);
     cable_frame_->transfer_button()->setEnabled(false);
-    for (QMenu* menu : {menus_.datei, menus_.sd_karte, menus_.sprache, menus_.hilfe}) menu->menuAction()->setEnabled(false);
+    // Every menu of the bar (Bearbeiten and Ansicht included), the toolbar and
+    // the port list: nothing may change the project or start a second device job.
+    for (QAction* menu : menuBar()->actions()) menu->setEnabled(false);
+    menus_.toolbar->setEnabled(false);
+    cable_frame_->port_list()->setEnabled(false);
     main_tabs_->setEnabled(false);
     config_panel_->tab_strip()->setEnabled(false);
     for (const QPointer<QWidget>& widget : lockables_)
@@ -523,7 +531,9 @@ void MainWindow::ui_unlock() {
     locked_ = false;
     card_frame_->write_button()->setEnabled(true);
     cable_frame_->transfer_button()->setEnabled(true);
-    for (QMenu* menu : {menus_.datei, menus_.sd_karte, menus_.sprache, menus_.hilfe}) menu->menuAction()->setEnabled(true);
+    for (QAction* menu : menuBar()->actions()) menu->setEnabled(true);
+    menus_.toolbar->setEnabled(true);
+    cable_frame_->port_list()->setEnabled(true);
     main_tabs_->setEnabled(true);
     config_panel_->tab_strip()->setEnabled(true);
     for (const QPointer<QWidget>& widget : lockables_)
@@ -599,7 +609,7 @@ void MainWindow::apply_settings_to_window() {
     menus_.updates_automatisch->setChecked(settings.auto_update);
 
     QComboBox* ports = cable_frame_->port_list();
-    if (ports->count() > 0) {
+    if (ports->count() > 0 && !fill_port_list) {
         // Only ports 1 .. 32 are offered; another stored number shows as automatic search.
         const int index = settings.com_port_index < ports->count() ? settings.com_port_index : 0;
         const QSignalBlocker block(ports);

@@ -108,6 +108,10 @@ public:
     // Called after the captions are set: switch-input rows and redraws of the pages.
     std::function<void()> on_language_loaded;
 
+    // Fills the port list at start-up in place of the numbered ports (the
+    // cable commands list the devices present).
+    std::function<void()> fill_port_list;
+
     // ---- settings ----
     void settings_read();     // reads the file and applies it to the window
     void settings_write();

@@ -44,8 +44,23 @@ StatusFrame::StatusFrame(QWidget* parent) : QGroupBox(parent) {
         layout->addWidget(labels_[i], i + 1, 2);
         show_progress(i, false);
     }
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("cmd_abbrechen"));
+    cancel_->setVisible(false);
+    layout->addWidget(cancel_, 1, 3, 2, 1);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        // Asked once: the job stops at its next file.
+        cancel_->setEnabled(false);
+        if (on_cancel_) on_cancel_();
+    });
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(0, 1);
+}
+
+void StatusFrame::offer_cancel(std::function<void()> on_cancel) {
+    on_cancel_ = std::move(on_cancel);
+    cancel_->setEnabled(true);
+    cancel_->setVisible(static_cast<bool>(on_cancel_));
 }
 
 void StatusFrame::show_progress(int index, bool visible) {

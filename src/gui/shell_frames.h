@@ -1,6 +1,7 @@
 #pragma once
 // The three frames below the pages: status with progress, SD card, data cable.
 #include <QGroupBox>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -26,8 +27,15 @@ public:
     // Shows or hides bar index with its value and caption labels.
     void show_progress(int index, bool visible);
 
+    // The Cancel button beside the bars (cmd_abbrechen): shown with the job's
+    // stop request while a cable transfer or card write runs; empty hides it.
+    QPushButton* cancel_button() const { return cancel_; }
+    void offer_cancel(std::function<void()> on_cancel);
+
 private:
     QLabel* status_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    std::function<void()> on_cancel_;
     QProgressBar* bars_[2] = {};
     QLabel* labels_[4] = {};
 };

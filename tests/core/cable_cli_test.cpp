@@ -78,7 +78,8 @@ TEST_F(CableCli, MissingPortAndImageAreClearFailures) {
 }
 
 TEST_F(CableCli, WrongUsageIsExitCode2) {
-    for (const char* line : {"identify", "send x.zor", "remote --port x --function 5", "remote --port x --function 5 --on --off",
+    // Without --port the verbs search; a missing project or a stray argument is still wrong usage.
+    for (const char* line : {"identify extra", "send", "remote --port x --function 5", "remote --port x --function 5 --on --off",
                              "remote --port x --function 300 --on", "firmware --port x", "send --port x"})
         EXPECT_EQ(run_cli(line).exit_code, 2) << line;
 }

@@ -116,14 +116,19 @@ TEST_F(CableDisconnect, NoModuleAnsweringIdentificationClosesThePort) {
     EXPECT_EQ(ui.statuses.back().rfind(t, 0), 0u);
 }
 
-TEST_F(CableDisconnect, SearchWithoutCandidatesOpensNothing) {
+TEST_F(CableDisconnect, SearchWithoutCandidatesOpensNothingAndSaysSo) {
     start();
     session.port.clear();
     session.search_candidates = {work.file("no-such-port")};
     EXPECT_FALSE(open());
     EXPECT_TRUE(session.operation_failed);
     EXPECT_FALSE(link.is_open());
-    EXPECT_TRUE(ui.messages.empty());
+    // Silence would look like success: status line and one message.
+    const std::string& nothing = cable_test_texts()[1350];
+    ASSERT_FALSE(ui.statuses.empty());
+    EXPECT_EQ(ui.statuses.back(), nothing);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].message.rfind(nothing, 0), 0u);
 }
 
 TEST_F(CableDisconnect, SearchFindsTheModuleAmongOtherPorts) {

@@ -64,7 +64,8 @@ TEST_F(CableSound, ModuleFolderMatchesACardWriteOfTheProject) {
     const CliResult sent = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
     ASSERT_EQ(sent.exit_code, 0) << sent.out;
     // The module had no sound table yet: said, and the transfer went on.
-    EXPECT_NE(sent.out.find("State: 507"), std::string::npos) << sent.out;
+    EXPECT_EQ(sent.out.find("State: 507"), std::string::npos) << sent.out;
+    EXPECT_NE(sent.out.find("no sound table (sounds.cfg) yet"), std::string::npos) << sent.out;
     for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg", "003.raw", "100.raw", "sounds.cfg"}) {
         ASSERT_TRUE(fs::exists(card.file(name))) << name << "\n" << sent.out;
         EXPECT_EQ(card_file(name), TempDir::read((fs::path(card_folder) / name).string())) << name;

@@ -185,7 +185,8 @@ TEST(DiagnoseCli, ReplayedFileComesBackRecordByRecord) {
 }
 
 TEST(DiagnoseCli, DiagnoseUsageAndMissingPort) {
-    EXPECT_EQ(test::run_cli("diagnose").exit_code, 2);
+    // Without --port the verb searches; a stray argument is wrong usage.
+    EXPECT_EQ(test::run_cli("diagnose stray").exit_code, 2);
     EXPECT_EQ(test::run_cli("diagnose --port").exit_code, 2);
     EXPECT_EQ(test::run_cli("diagnose --port /dev/null --count x").exit_code, 2);
     test::TempDir dir;

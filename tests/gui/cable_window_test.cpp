@@ -1,9 +1,15 @@
 // The cable commands in the window against the emulator: the transfer on its
 // worker with the commands locked and everything restored, the port list, the
 // remote-function window and the DuverIRO test window.
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -13,13 +19,26 @@
 #include "../core/temp_dir.h"
 #include "gui/cable/bus_test_window.h"
 #include "gui/cable/cable_commands.h"
+#include "core/ini/ini_file.h"
+#include "gui/cable/remote_function_button.h"
 #include "gui/cable/remote_function_window.h"
+#include "gui/qt_text.h"
+#include "gui/widgets/function_picker_dialog.h"
 #include "gui/shell_frames.h"
 #include "shell_fixture.h"
 
 using namespace orbelle;
 using namespace orbelle::gui;
 using namespace orbelle::gui::test;
+
+// The delivered language files, so the window says what a user reads.
+void use_delivered_texts(const ShellFolder& folder) {
+    for (const char* name : {"Deutsch.lang", "English.lang"}) {
+        const QString target = folder.file(QString::fromLatin1(name));
+        QFile::remove(target);
+        QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + QString::fromLatin1(name), target);
+    }
+}
 
 class CableWindowTest : public QObject {
     Q_OBJECT
@@ -36,6 +55,7 @@ class CableWindowTest : public QObject {
         explicit Setup(std::vector<std::string> arguments = {}) {
             arguments.insert(arguments.begin(), {"--dir", card.path().string(), "--verbose"});
             emulator = std::make_unique<orbelle::test::EmulatorProcess>(arguments);
+            use_delivered_texts(folder);
             window = folder.start();
             commands = install_cable_commands(*window);
             commands->pause_scale = 0.3;
@@ -61,9 +81,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
         QVERIFY(!s.window->commands_locked());
         QVERIFY(s.window->card_watcher_running());
-        // The module had no sound table yet: that is said, and the transfer went on.
-        QCOMPARE(s.shown.size(), 1);
-        QVERIFY2(s.shown.first().contains("State: 507"), qPrintable(s.shown.first()));
+        // The module had no sound table yet: normal for a first transfer, no box.
+        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
         QVERIFY(std::filesystem::exists(s.card.file("sounds.cfg")));
         for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg"})
             QVERIFY2(std::filesystem::exists(s.card.file(name)), name);
@@ -100,6 +119,97 @@ private Q_SLOTS:
         ports->setCurrentIndex(0);
         Q_EMIT ports->activated(0);
         QCOMPARE(s.commands->port_device(), QString());
+    }
+
+    void port_list_after_start_up_shows_the_stored_device() {
+        ShellFolder folder;
+        use_delivered_texts(folder);
+        const QString stored = folder.file(QStringLiteral("zor-tty"));
+        folder.write_settings("[RS232]\r\nPORT_NAME=" + stored.toUtf8() + "\r\n");
+        MainWindow window(folder.environment());
+        CableCommands* commands = install_cable_commands(window);
+        window.start_up();
+        QComboBox* ports = window.cable_frame()->port_list();
+        QCOMPARE(ports->itemText(0), window.text(579));
+        QCOMPARE(ports->currentText(), stored);
+        QCOMPARE(commands->port_device(), stored);
+        // No numbered ports: only devices, each a path.
+        for (int i = 1; i < ports->count(); ++i)
+            QVERIFY2(ports->itemText(i).startsWith(QLatin1Char('/')), qPrintable(ports->itemText(i)));
+    }
+
+    void a_bare_number_is_never_stored() {
+        Setup s;
+        QComboBox* ports = s.window->cable_frame()->port_list();
+        ports->addItem(QStringLiteral("2"));
+        Q_EMIT ports->activated(ports->count() - 1);
+        QCOMPARE(s.commands->port_device(), QString::fromStdString(s.emulator->device()));
+        QCOMPARE(ports->currentText(), QString::fromStdString(s.emulator->device()));
+        QVERIFY(!s.window->text(1370).isEmpty());
+        QVERIFY(s.window->status_label()->text().contains(s.window->text(1370)));
+        QCOMPARE(port_name_of(QStringLiteral("2")), QString());
+        QCOMPARE(port_name_of(QStringLiteral(" /dev/ttyUSB0 ")), QStringLiteral("/dev/ttyUSB0"));
+    }
+
+    void a_port_that_cannot_be_opened_gives_way_to_the_search() {
+        Setup s;
+        const QString missing = QString::fromStdString(s.card.file("no-such-port"));
+        s.commands->choose_port(missing);
+        bool finished_ok = true;
+        QObject::connect(s.commands, &CableCommands::transfer_finished, [&](bool ok) { finished_ok = ok; });
+        s.window->dispatch(Command::cable_transfer);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY(!finished_ok);
+        QCOMPARE(s.shown.size(), 1);
+        QVERIFY(s.shown.first().contains(s.window->text(264)));
+        QCOMPARE(s.commands->port_device(), QString());
+        QCOMPARE(s.window->cable_frame()->port_list()->currentIndex(), 0);
+        QVERIFY2(s.window->status_label()->text().startsWith(s.window->text(1366)),
+                 qPrintable(s.window->status_label()->text() + " / " + s.window->text(1366)));
+    }
+
+    void cancel_stops_before_the_next_part_and_everything_is_locked_meanwhile() {
+        Setup s;
+        s.window->dispatch(Command::cable_transfer);
+        QPushButton* cancel = s.window->status_frame()->cancel_button();
+        QVERIFY(cancel->isVisible());
+        QVERIFY(cancel->isEnabled());
+        // Every menu (Bearbeiten, Ansicht ...), the toolbar and the port list are locked.
+        for (QAction* menu : s.window->menuBar()->actions()) QVERIFY2(!menu->isEnabled(), qPrintable(menu->text()));
+        QVERIFY(!s.window->menus().toolbar->isEnabled());
+        QVERIFY(!s.window->cable_frame()->port_list()->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY(!cancel->isVisible());
+        QVERIFY(s.shown.isEmpty());
+        const QString status = s.window->status_label()->text();
+        QVERIFY(!s.window->text(1358).isEmpty());
+        QVERIFY2(status.startsWith(s.window->text(1358)), qPrintable(status));
+        QVERIFY2(status.contains(s.window->text(1369).trimmed()), qPrintable(status));
+        QVERIFY(!std::filesystem::exists(s.card.file("config.cfg")));
+        for (QAction* menu : s.window->menuBar()->actions()) QVERIFY(menu->isEnabled());
+        QVERIFY(s.window->menus().toolbar->isEnabled());
+    }
+
+    void remote_window_picks_only_the_allowed_functions() {
+        Setup s;
+        RemoteFunctionWindow remote(*s.window, QString::fromStdString(s.emulator->device()), 0.3);
+        bool servo_enabled = true, multi_enabled = false;
+        QTimer::singleShot(0, [&] {
+            FunctionPickerDialog& picker = FunctionPickerDialog::shared(&remote);
+            // A new project has no servo output: its functions cannot be chosen.
+            servo_enabled = picker.button(79)->isEnabled();
+            multi_enabled = picker.button(124)->isEnabled();
+            picker.pick(124);
+        });
+        remote.function_picker(1)->click();
+        QVERIFY(!servo_enabled);
+        QVERIFY(multi_enabled);
+        QCOMPARE(remote.function_of_row(1), 124);
+        QVERIFY(remote.function_picker(1)->text().startsWith(QStringLiteral("124 ")));
+        const std::optional<IniFile> ini = IniFile::load(ss(s.window->settings_path()));
+        QVERIFY(ini);
+        QCOMPARE(ini->get("RS232", "FUNCTION_2"), std::string("124"));
     }
 
     void remote_window_switches_on_press_and_off_on_release() {

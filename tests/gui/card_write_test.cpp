@@ -131,9 +131,31 @@ private Q_SLOTS:
         QCOMPARE(w.dialogs->locked_while_shown, QList<bool>{true});
         QVERIFY(!QFile::exists(w.card_file(QStringLiteral("config.cfg"))));
         QVERIFY(!w.window->status_label()->text().startsWith(de(347)));
+        // After the box the status line tells how it ended.
+        QVERIFY(w.window->status_label()->text().startsWith(de(1367)));
         QVERIFY(!w.window->commands_locked());
         QVERIFY(w.window->card_watcher_running());
         QVERIFY(w.window->card_frame()->write_button()->isEnabled());
+    }
+
+    void cancel_stops_the_write_before_the_next_file_and_says_so() {
+        CardWindow w;
+        QSignalSpy finished(w.card, &CardCommands::card_write_finished);
+        w.click_write();
+        QPushButton* cancel = w.window->status_frame()->cancel_button();
+        QVERIFY(cancel->isVisible());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(w.wait_until_done());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), false);
+        QVERIFY(w.dialogs->shown.isEmpty());
+        QVERIFY(!cancel->isVisible());
+        const QString status = w.window->status_label()->text();
+        QVERIFY2(status.startsWith(de(1359)), qPrintable(status));
+        // Nothing half-written: no sound table naming a sound that is not there.
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("001.raw"))));
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("sounds.cfg"))));
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("defrag.cfg"))));
     }
 
     void the_format_question_from_the_worker_is_answered_in_the_window() {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/cable/cable_texts.h"
+#include "core/cable/cable_ux_texts.h"
 #ifdef _WIN32
 #include "core/cable/windows_serial_link.h"
 #endif
@@ -82,6 +83,10 @@ bool CableSession::rs232_port_open() {
     operation_failed = false;
     if (port.empty()) schnittstelle_suchen();
     if (port.empty()) {
+        // A search that found nothing says so: silence would look like success.
+        ui_.status(text(text_search_found_nothing));
+        ui_.show(Message{text(289), text(text_search_found_nothing) + "\r\n\r\n" + text(247) + " " + text(248),
+                         MessageIcon::exclamation});
         operation_failed = true;
         return false;
     }

@@ -60,6 +60,11 @@ public:
     DataPhase last_data_phase;
     // What the status label shows before an operation appends to it.
     std::string status_text;
+    // The language's decimal separator for the progress texts.
+    char decimal_separator = ',';
+    // Asked at every file boundary of a long transfer: true stops it there.
+    std::function<bool()> cancel_requested;
+    bool cancelled() const { return cancel_requested && cancel_requested(); }
 
     int state_code() const { return state_code_; }
     void set_state(int code);
@@ -91,7 +96,9 @@ public:
     // The file operations; false (and operation_failed) on failure, after the
     // failure message was shown.
     bool send_file(const std::string& path);
-    bool receive_file(const std::string& path);
+    // missing_is_normal: a file the module does not have (state 507) ends the
+    // call quietly, without the failure message.
+    bool receive_file(const std::string& path, bool missing_is_normal = false);
 
     // Ids of the texts the exchange messages use.
     void show_link_message(int detail_text);  // text 265, two line breaks, detail (title 289)

@@ -151,7 +151,7 @@ bool CableSession::send_file(const std::string& path) {
     }
 }
 
-bool CableSession::receive_file(const std::string& path) {
+bool CableSession::receive_file(const std::string& path, bool missing_is_normal) {
     TransferRun run{*this, file_part(path)};
     set_state(500);
     operation_failed = false;
@@ -230,6 +230,13 @@ bool CableSession::receive_file(const std::string& path) {
         if (created) {
             std::error_code ec;
             fs::remove(path, ec);
+        }
+        if (missing_is_normal && state_code_ == 507) {
+            // The module answered properly that it has no such file: no failure box.
+            if (link_.is_open() && !link_.lost()) link_.set_baud_rate(base_rate);
+            operation_failed = true;
+            ui_.progress(progress_hidden, progress_hidden);
+            return false;
         }
         run.fail(e);
         return false;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/cable/cable_texts.h"
+#include "core/cable/cable_ux_texts.h"
 #include "core/ini/file_io.h"
 #include "core/text/paths.h"
 
@@ -84,15 +85,19 @@ double transfer_minutes(std::uint64_t bytes, int baud) {
     return static_cast<double>(bytes) / 25000.0 / 60.0 * 268800.0 / (baud > 0 ? baud : base_rate);
 }
 
-bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder) {
-    // The module's table says which sounds it has; without one (507) every sound goes.
+bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder,
+                 SoundWriteResult* report) {
+    // The module's table says which sounds it has; without one (507) every
+    // sound goes. That is the normal first transfer: a status line, no box.
     const std::string old_path = (fs::path(session.temp_folder) / sound_table_name).string();
     std::optional<std::string> old_table;
-    if (session.receive_file(old_path)) {
+    if (session.receive_file(old_path, true)) {
         std::string error;
         old_table = read_file_bounded(old_path, 1u << 20, OverLimit::refuse, &error);
     } else if (session.state_code() != 507) {
         return false;
+    } else {
+        session.ui().status(session.text(text_no_sound_table_yet));
     }
     std::error_code ec;
     fs::remove(old_path, ec);
@@ -122,6 +127,8 @@ bool send_sounds(CableSession& session, const Project& project, const std::strin
     SendFailureFilter ui(session.ui(), target);
     SoundWriteOptions options;
     options.project_folder = project_folder;
+    options.decimal_separator = session.decimal_separator;
+    options.cancel_requested = session.cancel_requested;
     const SoundWriteResult result = write_sounds(project, target, options, ui, [&session](int id) -> const std::string& {
         return session.text(id);
     });
@@ -129,6 +136,7 @@ bool send_sounds(CableSession& session, const Project& project, const std::strin
     session.overall_remaining = 0;
     session.ui().progress(progress_hidden, progress_hidden);
     session.operation_failed = !result.ok;
+    if (report) *report = result;
     if (result.ok) session.ui().status(session.text(text_sounds_done));
     return result.ok;
 }

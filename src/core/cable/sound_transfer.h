@@ -48,6 +48,8 @@ double transfer_minutes(std::uint64_t bytes, int baud);
 
 // Sends the project's sounds (after the check measured them); true when done,
 // also when nothing had to go. project_folder: where bare sound names are.
-bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder = {});
+// report (when given) receives what the write-out did, a cancel included.
+bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder = {},
+                 SoundWriteResult* report = nullptr);
 
 }  // namespace orbelle::cable

@@ -10,6 +10,7 @@
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
 #include "core/project/project_backup.h"
+#include "core/sounds/cancel_report.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
 
@@ -298,6 +299,11 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     }
     ui.progress(0, 0);
 
+    if (options.cancel_requested && options.cancel_requested()) {
+        result.cancelled = true;
+        ui.status(cancel_report_text(text, CancelledJob::card_write, 0, {}));
+        return result;
+    }
     const CardImagesResult images = write_card_images(checked, folder, firmware, ui, text);
     result.state_code = images.state_code;
     result.firmware_written = images.firmware_written;
@@ -317,10 +323,18 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     write.decimal_separator = options.decimal_separator;
     write.overall_first = 10;
     write.overall_span = 80;
+    write.cancel_requested = options.cancel_requested;
     const SoundWriteResult written = write_sounds(checked, target, write, ui, text);
     result.state_code = written.state_code;
     result.converted = written.converted;
     result.deleted = written.deleted;
+    if (written.cancelled && !written.error) {
+        // The backup and the write counter belong to a finished write.
+        result.cancelled = true;
+        result.not_written = written.not_done;
+        ui.status(cancel_report_text(text, CancelledJob::card_write, written.converted.size(), written.not_done));
+        return result;
+    }
     if (!written.ok) {
         result.error = written.error;
         return result;

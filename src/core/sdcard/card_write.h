@@ -106,6 +106,9 @@ struct CardWriteOptions {
     // Formats the card when the format question is answered Yes; none: the
     // user is told how to format it.
     std::function<void()> format_card;
+    // Asked before the images and before each sound file: true stops the
+    // write there, with the card consistent (see write_sounds).
+    std::function<bool()> cancel_requested;
 };
 
 struct CardWriteResult {
@@ -121,6 +124,8 @@ struct CardWriteResult {
     bool firmware_written = false;
     bool backup_written = false;
     int write_counter = 0;
+    bool cancelled = false;              // stopped by cancel_requested; the status line says what was written
+    std::vector<int> not_written;        // slots left out by the cancel
 };
 
 // The whole card-write command: check the sounds, the images, the sounds, the

@@ -1,5 +1,6 @@
 #include "core/sounds/sound_table.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -43,6 +44,9 @@ public:
         std::size_t next_remove = 0;
         std::size_t next_convert = 0;
         for (int slot = 1; slot <= sound_slot_count; ++slot) {
+            const bool work = (next_remove < plan.remove.size() && plan.remove[next_remove] == slot) ||
+                              (next_convert < plan.convert.size() && plan.convert[next_convert] == slot);
+            if (work && options_.cancel_requested && options_.cancel_requested()) return cancel(plan, next_convert);
             if (next_remove < plan.remove.size() && plan.remove[next_remove] == slot) {
                 ++next_remove;
                 if (!remove(slot)) return result_;
@@ -70,6 +74,23 @@ private:
     void set_state(int code) {
         result_.state_code = code;
         ui_.state(code);
+    }
+
+    // Stops between two files: what is on the target stays usable and the
+    // table says exactly that.
+    SoundWriteResult cancel(const SoundWritePlan& plan, std::size_t next_convert) {
+        result_.cancelled = true;
+        result_.not_done.assign(plan.convert.begin() + static_cast<std::ptrdiff_t>(next_convert), plan.convert.end());
+        set_state(sound_write_state::writing_table);
+        // Nothing changed on the target yet: its table is still right.
+        if (!options_.quick && !(result_.converted.empty() && result_.deleted.empty())) {
+            const std::string table = partial_sound_table_text(project_, plan, result_.converted, result_.deleted);
+            if (const TargetOutcome failure = target_.write_table(table)) {
+                fail(*failure);
+                return result_;
+            }
+        }
+        return result_;
     }
 
     bool remove(int slot) {
@@ -211,6 +232,30 @@ TargetOutcome CardFolderTarget::write_table(const std::string& text) {
     if (error) return error_from(std::error_code(error, std::generic_category()), path);
     sync_folder_of(path);
     return std::nullopt;
+}
+
+std::string partial_sound_table_text(const Project& project, const SoundWritePlan& plan,
+                                     const std::vector<int>& converted, const std::vector<int>& deleted) {
+    const auto contains = [](const std::vector<int>& v, int slot) {
+        return std::find(v.begin(), v.end(), slot) != v.end();
+    };
+    std::string text;
+    for (int slot = 1; slot <= sound_slot_count; ++slot) {
+        const SoundSlot& s = project.sound(slot);
+        const std::optional<std::string>& old_line = plan.old_lines[static_cast<std::size_t>(slot - 1)];
+        std::string line = sound_table_line(s);
+        const bool pending_convert = contains(plan.convert, slot) && !contains(converted, slot);
+        const bool pending_remove = contains(plan.remove, slot) && !contains(deleted, slot);
+        if (pending_convert) {
+            // The old sound is still there when its line differs from the new
+            // one; the same line means the file itself is broken or missing.
+            line = old_line && *old_line != line ? *old_line : sound_table_line(SoundSlot{});
+        } else if (pending_remove && old_line) {
+            line = *old_line;
+        }
+        text += line + "\r\n";
+    }
+    return text;
 }
 
 SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target) {

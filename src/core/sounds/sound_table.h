@@ -102,6 +102,9 @@ struct SoundWriteOptions {
     // reports overall = first + span x its own share.
     int overall_first = 0;
     int overall_span = 100;
+    // Asked before each file: true stops the write-out there; the table then
+    // names only sounds that are complete on the target.
+    std::function<bool()> cancel_requested;
 };
 
 struct SoundWriteResult {
@@ -110,7 +113,15 @@ struct SoundWriteResult {
     std::vector<int> converted;  // slots converted
     std::vector<int> deleted;    // raw files deleted for emptied slots
     std::optional<OperationError> error;
+    bool cancelled = false;      // stopped by cancel_requested (ok stays false)
+    std::vector<int> not_done;   // slots planned for conversion and left out by the cancel
 };
+
+// The table to leave after a cancel: new lines for what is done or unchanged,
+// the old line where the target still holds the old sound, an empty slot's
+// line where it holds nothing usable (the next write-out converts those).
+std::string partial_sound_table_text(const Project& project, const SoundWritePlan& plan,
+                                     const std::vector<int>& converted, const std::vector<int>& deleted);
 
 SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target);
 

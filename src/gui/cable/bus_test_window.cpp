@@ -15,6 +15,7 @@
 #include "core/cable/cable_texts.h"
 #include "core/ini/ini_file.h"
 #include "core/model/function_codes.h"
+#include "gui/cable/remote_function_button.h"
 #include "core/settings/settings.h"
 #include "gui/cable/cable_commands.h"
 #include "gui/main_window.h"
@@ -68,13 +69,8 @@ DuverIroWindow::DuverIroWindow(MainWindow& window, QWidget* parent) : QDialog(pa
     port_ = port_choice(window, this);
     grid->addWidget(new QLabel(window.text(cable::text_bus_port), this), 0, 0);
     grid->addWidget(port_, 0, 1, 1, 3);
-    function_ = new QComboBox(this);
+    function_ = new RemoteFunctionButton(window, 66, this);
     function_->setObjectName(QStringLiteral("uctr_funktion_0"));
-    const FunctionNameSources names{text_lookup(window.texts()), [](int) { return std::string(); },
-                                    [](int) { return std::string(); }};
-    for (int code = 0; code <= max_function_code; ++code)
-        function_->addItem(QString::number(code) + QStringLiteral(" ") + qs(funktion_2_cmb(code, names)), code);
-    function_->setCurrentIndex(66);
     grid->addWidget(function_, 1, 0, 1, 4);
     off_ = new QPushButton(window.text(cable::text_duveriro_off), this);
     on_ = new QPushButton(window.text(cable::text_duveriro_on), this);
@@ -127,7 +123,7 @@ bool DuverIroWindow::open_port() {
 }
 
 void DuverIroWindow::event_for(std::uint8_t on) {
-    state_.function = static_cast<std::uint8_t>(function_->currentData().toInt());
+    state_.function = static_cast<std::uint8_t>(function_->code());
     state_.on = on;
     pending_ = true;
 }

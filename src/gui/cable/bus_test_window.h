@@ -17,6 +17,7 @@ class QTimer;
 namespace orbelle::gui {
 
 class MainWindow;
+class RemoteFunctionButton;
 
 class DuverIroWindow : public QDialog {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
     bool open_port();
     void tick();
     QComboBox* port_list() const { return port_; }
-    QComboBox* function_list() const { return function_; }
+    RemoteFunctionButton* function_picker() const { return function_; }
     QSlider* speed_slider() const { return speed_; }
     QSlider* volume_slider() const { return volume_; }
     QPushButton* on_button() const { return on_; }
@@ -48,7 +49,7 @@ private:
     MainWindow& window_;
     QSerialPort serial_;
     QComboBox* port_ = nullptr;
-    QComboBox* function_ = nullptr;
+    RemoteFunctionButton* function_ = nullptr;
     QSlider* speed_ = nullptr;
     QSlider* volume_ = nullptr;
     QPushButton* on_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSerialPortInfo>
@@ -17,10 +18,12 @@
 #include "core/cable/cable_operations.h"
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
+#include "core/cable/cable_ux_texts.h"
 #include "core/cable/native_serial_link.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
 #include "core/settings/settings.h"
+#include "core/sounds/cancel_report.h"
 #include "core/sounds/wav_check.h"
 #include "core/text/paths.h"
 #include "gui/cable/bus_test_window.h"
@@ -90,9 +93,34 @@ CableCommands::CableCommands(MainWindow& window)
     ports->setEditable(true);
     ports->installEventFilter(this);
     connect(ports, qOverload<int>(&QComboBox::activated), this, [this, ports](int index) {
-        choose_port(index == 0 ? QString() : ports->itemText(index));
+        const QString name = index == 0 ? QString() : port_name_of(ports->itemText(index));
+        if (index != 0 && name.isEmpty()) {
+            // A bare number is no device here: said, and the stored choice stays.
+            window_.set_status(window_.text(cable::text_not_a_port) + ports->itemText(index));
+            refresh_ports();
+            return;
+        }
+        choose_port(name);
+        refresh_ports();
     });
+    // Filled once at start-up (after the language is loaded), and again when the list opens.
+    window_.fill_port_list = [this] { refresh_ports(); };
     refresh_ports();
+}
+
+QString port_name_of(const QString& typed) {
+    const QString name = typed.trimmed();
+    bool number = false;
+    const int n = name.toInt(&number);
+#ifdef Q_OS_WIN
+    // Users of the numbered list know their port as a number.
+    if (number) return n >= 1 && n <= 255 ? QStringLiteral("COM%1").arg(n) : QString();
+    return name;
+#else
+    (void)n;
+    if (number || !name.startsWith(QLatin1Char('/'))) return QString();
+    return name;
+#endif
 }
 
 QString CableCommands::setting(const char* key, const char* section) const {
@@ -147,6 +175,11 @@ void CableCommands::progress(int file_percent, int overall_percent) {
 void CableCommands::transfer() {
     if (busy()) return;
     window_.ui_lock();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    window_.status_frame()->offer_cancel([this, cancel] {
+        *cancel = true;
+        window_.set_status(window_.text(cable::text_cancel_requested));
+    });
     window_.stop_card_watcher();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The job works on copies: the window stays free while it runs.
@@ -159,8 +192,10 @@ void CableCommands::transfer() {
     const int baud = window_.settings.baud;
     const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
-    auto ok = std::make_shared<std::atomic<bool>>(false);
+    auto outcome = std::make_shared<Outcome>();
     const TextTable* texts = &window_.texts();
+    const QString point = QLocale().decimalPoint();
+    const char separator = point == QStringLiteral(",") ? ',' : '.';
     worker_.start(
         [=, project = std::move(project)](Interaction& ui) mutable {
             cable::NativeSerialLink link;
@@ -169,9 +204,24 @@ void CableCommands::transfer() {
             session.search_candidates = candidates;
             session.baud = baud;
             session.pause_scale = scale;
+            session.decimal_separator = separator;
+            session.cancel_requested = [cancel] { return cancel->load(); };
             const std::string folder = transfer_folder();
             session.temp_folder = folder;
             bool good = session.rs232_port_open();
+            // The chosen port could not be opened: the next transfer searches.
+            outcome->open_failed = !good && !port.empty() && session.state_code() == 350;
+            outcome->told = !good;  // the search and the identification leave their own status
+            if (good && port.empty()) outcome->found_port = session.port;
+            // Stops between the parts: each part that went is whole on the module.
+            const auto stopped = [&](bool configuration_sent) {
+                if (!good || !session.cancelled()) return false;
+                outcome->cancelled = true;
+                ui.status(session.text(cable::text_transfer_cancelled) +
+                          (configuration_sent ? std::string() : session.text(cable::text_configuration_not_sent)) +
+                          session.text(cable::text_sounds_not_sent));
+                return true;
+            };
             if (good && !firmware_path.empty()) {
                 std::string error;
                 const auto image = read_file_bounded(firmware_path, 16u * 1024u * 1024u, OverLimit::refuse, &error);
@@ -185,30 +235,48 @@ void CableCommands::transfer() {
                            outcome != cable::FirmwareOutcome::read_back_differs;
                 }
             }
+            if (stopped(false)) good = false;
             if (good) good = cable::send_configuration_files(session, project, false);
+            if (stopped(true)) good = false;
             if (good) {
                 // The sounds are measured as for a card write before they go.
                 SoundCheckOptions check;
                 check.project_folder = project_folder;
                 check.card_size = 1e300;
                 check_sounds(project, check, ui, text_lookup(*texts));
-                good = cable::send_sounds(session, project, project_folder);
+                SoundWriteResult report;
+                good = cable::send_sounds(session, project, project_folder, &report);
+                if (report.cancelled && !report.error) {
+                    outcome->cancelled = true;
+                    ui.status(cancel_report_text(text_lookup(*texts), CancelledJob::cable_transfer,
+                                                 report.converted.size(), report.not_done));
+                }
             }
             if (good) ui.status(session.text(cable::text_data_cable_done));
             session.rs232_port_close();
             std::error_code ec;
             std::filesystem::remove_all(folder, ec);
-            *ok = good;
+            outcome->ok = good;
         },
-        [this, ok] { finish(*ok); });
+        [this, outcome] { finish(*outcome); });
 }
 
-void CableCommands::finish(bool ok) {
+void CableCommands::finish(const Outcome& outcome) {
     progress(cable::progress_hidden, cable::progress_hidden);
+    window_.status_frame()->offer_cancel({});
     QApplication::restoreOverrideCursor();
+    // The found port is kept for the next transfer; one that cannot be opened gives way to the search.
+    if (!outcome.found_port.empty()) choose_port(qs(outcome.found_port));
+    if (outcome.open_failed) choose_port(QString());
+    refresh_ports();
+    // The status line tells how it ended.
+    if (outcome.open_failed)
+        window_.set_status(window_.text(cable::text_transfer_failed) + window_.text(cable::text_next_transfer_searches));
+    else if (!outcome.ok && !outcome.cancelled && !outcome.told)
+        window_.set_status(window_.text(cable::text_transfer_failed));
     window_.ui_unlock();
     window_.start_card_watcher();
-    Q_EMIT transfer_finished(ok);
+    Q_EMIT transfer_finished(outcome.ok);
 }
 
 CableCommands* install_cable_commands(MainWindow& window) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "core/interaction.h"
 #include "gui/cable/cable_worker.h"
@@ -54,12 +55,24 @@ protected:
 private:
     QString setting(const char* key, const char* section = cable_section) const;
     void store_setting(const char* key, const QString& value);
+    // What a transfer's job leaves for the window thread.
+    struct Outcome {
+        bool ok = false;
+        bool cancelled = false;
+        bool open_failed = false;   // the chosen port could not be opened
+        bool told = false;          // the opening step has said why it failed
+        std::string found_port;     // the search found the module here
+    };
     void progress(int file_percent, int overall_percent);
-    void finish(bool ok);
+    void finish(const Outcome& outcome);
 
     MainWindow& window_;
     CableWorker worker_;
 };
+
+// The device a port-list entry names; empty for a bare number (or, on POSIX,
+// anything but a device path). On Windows a number n names "COMn".
+QString port_name_of(const QString& typed);
 
 // Creates the cable commands, registers them with the window and returns them
 // (owned by the window).

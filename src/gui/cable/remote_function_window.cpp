@@ -13,7 +13,10 @@
 #include "core/cable/link_recovery.h"
 #include "core/cable/native_serial_link.h"
 #include "core/ini/ini_file.h"
+#include "core/cable/remote_functions.h"
+#include "core/model/derived_state.h"
 #include "core/model/function_codes.h"
+#include "gui/cable/remote_function_button.h"
 #include "core/settings/settings.h"
 #include "core/text/paths.h"
 #include "gui/main_window.h"
@@ -44,25 +47,15 @@ RemoteFunctionWindow::RemoteFunctionWindow(MainWindow& window, QString port, dou
     setWindowTitle(window.text(537));
     auto* grid = new QGridLayout(this);
     const std::optional<IniFile> ini = IniFile::load(ss(window.settings_path()));
-    const Project& project = window.document().project();
-    const FunctionNameSources names{text_lookup(window.texts()),
-                                    [&project](int slot) { return project.sound(slot).file; },
-                                    [&project](int output) {
-                                        return output >= 1 && output <= static_cast<int>(project.outputs.size())
-                                                   ? project.outputs[static_cast<std::size_t>(output - 1)].name
-                                                   : std::string();
-                                    }};
     for (int row = 0; row < 3; ++row) {
-        auto* list = new QComboBox(this);
-        list->setObjectName(QStringLiteral("uctr_funktion_%1").arg(300 + row));
-        for (int code = 0; code <= max_function_code; ++code)
-            list->addItem(QString::number(code) + QStringLiteral(" ") + qs(funktion_2_cmb(code, names)), code);
         const std::string stored = ini ? ini->get("RS232", "FUNCTION_" + std::to_string(row + 1)) : std::string();
         int code = std::atoi(stored.substr(0, stored.find('\0')).c_str());
-        if (code <= 0 || code > max_function_code) code = default_functions[row];
-        list->setCurrentIndex(code);
-        connect(list, qOverload<int>(&QComboBox::activated), this, [this, row] { function_chosen(row); });
-        functions_[row] = list;
+        if (code <= 0 || !cable::remote_function_allowed(code, derive_state(window.document().project()).picker))
+            code = default_functions[row];
+        auto* picker = new RemoteFunctionButton(window, code, this);
+        picker->setObjectName(QStringLiteral("uctr_funktion_%1").arg(300 + row));
+        connect(picker, &RemoteFunctionButton::code_chosen, this, [this, row] { function_chosen(row); });
+        functions_[row] = picker;
         static_[row] = new QPushButton(window.text(538), this);
         memory_on_[row] = new QPushButton(window.text(539), this);
         memory_off_[row] = new QPushButton(window.text(540), this);
@@ -73,7 +66,7 @@ RemoteFunctionWindow::RemoteFunctionWindow(MainWindow& window, QString port, dou
         connect(static_[row], &QPushButton::released, this, [this, row] { send(0x05, function_of_row(row), 0); });
         connect(memory_on_[row], &QPushButton::clicked, this, [this, row] { send(0x05, function_of_row(row), 1); });
         connect(memory_off_[row], &QPushButton::clicked, this, [this, row] { send(0x05, function_of_row(row), 0); });
-        grid->addWidget(list, row, 0);
+        grid->addWidget(picker, row, 0);
         grid->addWidget(static_[row], row, 1);
         grid->addWidget(memory_on_[row], row, 2);
         grid->addWidget(memory_off_[row], row, 3);
@@ -82,7 +75,7 @@ RemoteFunctionWindow::RemoteFunctionWindow(MainWindow& window, QString port, dou
 
 RemoteFunctionWindow::~RemoteFunctionWindow() { worker_.wait(); }
 
-int RemoteFunctionWindow::function_of_row(int row) const { return functions_[row]->currentData().toInt(); }
+int RemoteFunctionWindow::function_of_row(int row) const { return functions_[row]->code(); }
 
 void RemoteFunctionWindow::function_chosen(int row) {
     const int code = function_of_row(row);

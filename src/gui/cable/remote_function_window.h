@@ -21,6 +21,7 @@ class LinkRecovery;
 namespace orbelle::gui {
 
 class MainWindow;
+class RemoteFunctionButton;
 
 class RemoteFunctionWindow : public QDialog {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
 
     // Opens the port, identifies the module and turns remote mode on.
     void start();
-    QComboBox* function_list(int row) const { return functions_[row]; }
+    RemoteFunctionButton* function_picker(int row) const { return functions_[row]; }
     QPushButton* static_button(int row) const { return static_[row]; }
     QPushButton* memory_on_button(int row) const { return memory_on_[row]; }
     QPushButton* memory_off_button(int row) const { return memory_off_[row]; }
@@ -62,7 +63,7 @@ private:
     bool opened_ = false;
     bool closing_ = false;
     bool closed_ = false;
-    QComboBox* functions_[3] = {};
+    RemoteFunctionButton* functions_[3] = {};
     QPushButton* static_[3] = {};
     QPushButton* memory_on_[3] = {};
     QPushButton* memory_off_[3] = {};

@@ -1,5 +1,7 @@
 #include "gui/card/card_commands.h"
 
+#include <atomic>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include "core/sdcard/card_write.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
+#include "core/cable/cable_ux_texts.h"
 #include "gui/card/marshalled_interaction.h"
 #include "gui/card/memory_display.h"
 #include "gui/config/config_binder.h"
@@ -146,6 +149,13 @@ bool CardCommands::card_write(bool quick) {
     options.firmware_file = ss(firmware_file());
     options.card_size = window_.settings.sd_size;
     options.decimal_separator = decimal_separator();
+    // Cancel beside the bars: the write stops before the next file.
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    options.cancel_requested = [cancel] { return cancel->load(); };
+    window_.status_frame()->offer_cancel([this, cancel] {
+        *cancel = true;
+        window_.set_status(window_.text(cable::text_cancel_requested));
+    });
     worker_ui_ = std::make_unique<MarshalledInteraction>(this, *window_ui_);
     MarshalledInteraction* ui = worker_ui_.get();
     // The answer "format now" comes from the worker; the disk utility starts on the window's thread.
@@ -196,6 +206,9 @@ void CardCommands::finish(bool ok) {
 
     StatusFrame* frame = window_.status_frame();
     for (int i = 0; i < 2; ++i) frame->show_progress(i, false);
+    frame->offer_cancel({});
+    // A cancelled write has said what it wrote; a failed one says so after its box.
+    if (!ok && !outcome->result.cancelled) window_.set_status(window_.text(cable::text_card_write_failed));
     if (ok) {
         QString status = window_.text(text_card_written);
         if (!outcome->firmware_chosen) status += QLatin1Char('\n') + window_.text(text_no_firmware);

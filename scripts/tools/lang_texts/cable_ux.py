@@ -1,0 +1,55 @@
+"""Texts of what the data cable says while it works: search, first transfer, remote, cancel, resave-all."""
+
+CABLE = "data cable"
+CLI = "orbelle-cli"
+CARD = "card write"
+
+TEXTS = [
+    (1350, "Kein Soundmodul gefunden: die automatische Suche fand an keiner Schnittstelle ein Soundmodul.",
+     "No sound module found: the automatic search found no sound module on any port.",
+     "automatic search found nothing: status line, message and orbelle-cli", CABLE + ", " + CLI),
+    (1351, "Das Soundmodul hat noch keine Soundtabelle (sounds.cfg): alle Sounds werden übertragen.",
+     "The sound module has no sound table (sounds.cfg) yet: every sound is sent.",
+     "first transfer to a module without sound table (status line)", CABLE),
+    (1352, "Fernsteuerbetrieb einschalten", "switching remote mode on", "remote step, after the state code", CLI),
+    (1353, "Funktion schalten", "switching the function", "remote step, after the state code", CLI),
+    (1354, "Fernsteuerbetrieb ausschalten", "switching remote mode off", "remote step, after the state code", CLI),
+    (1355, "Diese Funktion kann nicht über das Datenkabel geschaltet werden: ",
+     "This function cannot be switched over the data cable: ", "remote: code outside the allowed set, then the code",
+     CLI),
+    (1356, "Erlaubt sind: ", "Allowed are: ", "remote: before the allowed codes", CLI),
+    (1357, "Abbrechen", "Cancel", "button beside the progress bars: stop the cable transfer or card write", "main window"),
+    (1358, "Übertragung abgebrochen.", "Transfer cancelled.", "cable transfer stopped by the user", CABLE + ", " + CLI),
+    (1359, "Schreiben der SD-Karte abgebrochen.", "Card write cancelled.", "card write stopped by the user",
+     CARD + ", " + CLI),
+    (1360, " Sounds übertragen: ", " Sounds sent: ", "after a cancel: count of sounds sent", CABLE + ", " + CLI),
+    (1361, " von ", " of ", "after a cancel: n of m", CABLE + ", " + CARD),
+    (1362, "; nicht übertragen: ", "; not sent: ", "after a cancel: slots not sent", CABLE + ", " + CLI),
+    (1363, " Sounds geschrieben: ", " Sounds written: ", "after a cancel: count of sounds written", CARD),
+    (1364, "; nicht geschrieben: ", "; not written: ", "after a cancel: slots not written", CARD),
+    (1365, " Die Soundtabelle nennt nur vollständige Sounds.", " The sound table names only complete sounds.",
+     "after a cancel in the sounds", CABLE + ", " + CARD),
+    (1366, "Übertragung fehlgeschlagen.", "Transfer failed.", "status line after a failed cable transfer", CABLE),
+    (1367, "Schreiben der SD-Karte fehlgeschlagen.", "Card write failed.", "status line after a failed card write",
+     CARD),
+    (1368, "Abbruch angefordert: es endet nach der laufenden Datei ...",
+     "Cancel requested: it stops after the current file ...", "status line after Cancel / Ctrl+C",
+     CABLE + ", " + CARD + ", " + CLI),
+    (1369, " Die Konfiguration wurde nicht übertragen.", " The configuration was not sent.",
+     "after a cancel before the configuration", CABLE + ", " + CLI),
+    (1370, "Das ist keine Schnittstelle: ", "That is not a port: ", "port list: a typed bare number or name",
+     "data-cable frame"),
+    (1371, " Die nächste Übertragung sucht das Soundmodul automatisch.",
+     " The next transfer searches for the sound module automatically.",
+     "after the chosen port could not be opened", CABLE),
+    (1372, "gespeichert: ", "saved: ", "resave-all: one line per file saved", CLI),
+    (1373, "übersprungen (beschädigt oder nicht lesbar): ", "skipped (damaged or unreadable): ",
+     "resave-all: one line per file skipped", CLI),
+    (1374, "Kein Ordner: ", "Not a folder: ", "resave-all: the argument is not a folder", CLI),
+    (1375, "jede Projektdatei in jedem Unterordner von FOLDER laden und an ihrem Platz neu speichern, eine Zeile je "
+     "Datei; beschädigte werden übersprungen und genannt (Exit 1, wenn eine übersprungen wurde)",
+     "load every project file in every sub-folder of FOLDER and save it again in place, one line per file; damaged "
+     "ones are skipped and named (exit 1 when any was skipped)", "orbelle-cli --help: resave-all", CLI),
+    (1376, " Die Sounds wurden nicht übertragen.", " The sounds were not sent.",
+     "after a cancel before the sounds", CABLE + ", " + CLI),
+]
