@@ -109,9 +109,8 @@ namespace {
 
 // ".NAME.tmp" + 8 hex digits (write_file_atomically), ".NAME.copy" + digits
 // (copy_file_atomically) or ".orbelle-write-test-" + digits + ".tst" (the
-// folder write probe).
+// folder write probe; without the dot on Windows).
 bool is_leftover_temporary(const std::string& name) {
-    if (name.size() < 2 || name[0] != '.') return false;
     const auto all_digits = [](std::string_view rest, bool hex) {
         return !rest.empty() && std::all_of(rest.begin(), rest.end(), [&](char c) {
             return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
@@ -124,12 +123,14 @@ bool is_leftover_temporary(const std::string& name) {
         if (exact && rest.size() != exact) return false;
         return all_digits(rest, hex);
     };
-    constexpr std::string_view probe_lead = ".orbelle-write-test-";
+    constexpr std::string_view probe_lead = "orbelle-write-test-";
     constexpr std::string_view probe_end = ".tst";
-    const std::string_view n(name);
+    std::string_view n(name);
+    if (!n.empty() && n.front() == '.') n.remove_prefix(1);
     if (n.size() > probe_lead.size() + probe_end.size() && n.substr(0, probe_lead.size()) == probe_lead &&
         n.substr(n.size() - probe_end.size()) == probe_end)
         return all_digits(n.substr(probe_lead.size(), n.size() - probe_lead.size() - probe_end.size()), false);
+    if (name.size() < 2 || name[0] != '.') return false;
     return ends_with_run(".tmp", true, 8) || ends_with_run(".copy", false, 0);
 }
 
