@@ -54,7 +54,8 @@ public:
         const std::string destination = backup_ ? native_path(target_) : link_target_path(native_path(target_));
         const std::string destination_folder = folder_part(destination);
         if (!folder_accepts_writes(destination_folder)) {
-            ui_.show(folder_not_writable_message(folder_, settings_.text));
+            const bool through_link = destination != native_path(target_);
+            ui_.show(folder_not_writable_message(through_link ? destination_folder : folder_, settings_.text));
             result_.outcome = WriteOutcome::folder_not_writable;
             return result_;
         }
