@@ -16,6 +16,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +28,29 @@ void set_error(std::string* error, const std::string& text) {
 }
 
 std::string errno_text(int err) { return std::strerror(err); }
+
+// Opens path for reading without ever waiting in the open: the caller has
+// looked, but a pipe may have taken the file's place since. regular turns
+// false when what was opened is no regular file.
+std::FILE* open_regular_for_reading(const std::string& path, bool& regular) {
+    regular = true;
+#ifndef _WIN32
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        regular = false;
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+#else
+    return std::fopen(path.c_str(), "rb");
+#endif
+}
 
 }  // namespace
 
@@ -49,9 +73,10 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
                              std::to_string(limit) + ")");
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    bool regular = true;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular_for_reading(path, regular), &std::fclose);
     if (!in) {
-        set_error(error, "\"" + path + "\" cannot be opened: " + errno_text(errno));
+        set_error(error, "\"" + path + "\" " + (regular ? "cannot be opened: " + errno_text(errno) : "is not a file"));
         return std::nullopt;
     }
     // Read in chunks and never past limit + 1 bytes: the file may change while it is read.
@@ -59,11 +84,11 @@ std::optional<std::string> read_file_bounded(const std::string& path, std::size_
     char buffer[65536];
     while (bytes.size() <= limit) {
         const std::size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
-        in.read(buffer, static_cast<std::streamsize>(want));
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
+        const std::size_t got = std::fread(buffer, 1, want, in.get());
+        bytes.append(buffer, got);
+        if (got < want) break;
     }
-    if (in.bad()) {
+    if (std::ferror(in.get())) {
         set_error(error, "\"" + path + "\" cannot be read");
         return std::nullopt;
     }
@@ -207,9 +232,10 @@ namespace {
 // failure and whether it was the writing side.
 int copy_bytes(const std::string& from, std::FILE* out, bool& writing) {
     writing = false;
-    if (!is_regular_file_at(from)) return std::filesystem::exists(from) ? EINVAL : ENOENT;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(from.c_str(), "rb"), &std::fclose);
-    if (!in) return errno ? errno : EACCES;
+    bool regular = true;
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(open_regular_for_reading(from, regular), &std::fclose);
+    if (!in) return !regular ? EINVAL : (errno ? errno : EACCES);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
