@@ -7,6 +7,7 @@
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
+#include "core/ini/file_io.h"
 #include "core/lang/file_problem.h"
 
 namespace orbelle::cli {
@@ -17,8 +18,11 @@ constexpr std::size_t image_size = 2560;
 
 int dump_image(const Args& args) {
     if (args.size() != 1) return usage_error("dump-image FILE");
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in || std::filesystem::is_directory(args[0])) {
+    // Looked at before it is opened: a pipe would never answer.
+    const bool regular = is_regular_file_at(args[0]);
+    std::ifstream in;
+    if (regular) in.open(args[0], std::ios::binary);
+    if (!regular || !in) {
         print_error("'" + args[0] + "'" + tx(1009) + read_problem(args[0], text_lookup(texts())));
         return 1;
     }

@@ -16,6 +16,7 @@
 
 #include "core/cable/posix_serial_link.h"
 #include "core/cable/protocol.h"
+#include "core/ini/file_io.h"
 #include "emulator/diagnose_answer.h"
 
 namespace orbelle::emulator {
@@ -287,7 +288,9 @@ void ModuleEmulator::receive_configuration_blocks() {
         if (take_fault(FaultKind::wrong_echo)) return reply(command::configuration_blocks ^ 0x80);
         reply(command::configuration_blocks);
     }
-    std::ofstream((fs::path(options_.folder) / "config.cfg"), std::ios::binary) << image;
+    const fs::path config = fs::path(options_.folder) / "config.cfg";
+    remove_unless_regular(config.string());  // a link there is replaced, never written through
+    std::ofstream(config, std::ios::binary) << image;
     log_ << "received configuration in blocks (" << image.size() << " bytes)" << std::endl;
 }
 
@@ -316,6 +319,7 @@ void ModuleEmulator::receive_file() {
     }
     const fs::path target = fs::path(options_.folder) / header.name;
     const fs::path part = fs::path(options_.folder) / ("." + header.name + ".part");
+    remove_unless_regular(part.string());  // the rename below replaces a link at target
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     const std::uint32_t block_size = static_cast<std::uint32_t>(upload_block_size(options_.firmware_version));
     std::uint32_t remaining = header.length;

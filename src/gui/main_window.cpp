@@ -592,6 +592,7 @@ void MainWindow::settings_read() {
     // Told once, at the end of the start-up; the defaults simply take over.
     if (!started_ && !problem.empty()) settings_problem_ = text(1800) + qs(problem);
     orbelle::settings_read(ini, ss(program_folder_), settings);
+    if (!started_ && problem.empty() && settings.values_cut) settings_problem_ = text(1806);
     links_ = read_shell_links(ini);
     apply_settings_to_window();
 }

@@ -48,6 +48,21 @@ TEST_F(CableCli, SendWritesTheImagesOfTheProjectToTheModule) {
         EXPECT_EQ(TempDir::read(card.file(name)), TempDir::read(work.file(std::string("card/") + name))) << name;
 }
 
+// The module's folder stays the module's: links there are replaced, and what
+// they point at is never written.
+TEST_F(CableCli, SendReplacesLinksInTheModuleFolder) {
+    start();
+    const std::string outside = work.write("outside.cfg", "outside");
+    std::filesystem::create_symlink(outside, card.file("config.cfg"));
+    std::filesystem::create_symlink(outside, card.file(".f_seq.cfg.part"));
+    ASSERT_EQ(run_cli("new " + sh(work.file("p.zor"))).exit_code, 0);
+    const CliResult r = run_cli("send " + sh(work.file("p.zor")) + " --port " + sh(link_path) + " --no-sounds --blocks");
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(TempDir::read(outside), "outside");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(card.file("config.cfg"))));
+    EXPECT_EQ(std::filesystem::file_size(card.file("config.cfg")), 2560u);
+}
+
 TEST_F(CableCli, RemoteSwitchesTheFunction) {
     start();
     const CliResult r = run_cli("remote --port " + sh(link_path) + " --function 124 --off");

@@ -8,6 +8,7 @@ TEST(CableSound, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Window
 #else
 
 #include <filesystem>
+#include <thread>
 
 #include "cable_fixture.h"
 #include "cli_run.h"
@@ -77,6 +78,33 @@ TEST_F(CableSound, ModuleFolderMatchesACardWriteOfTheProject) {
     const std::string log = emulator->log();
     EXPECT_EQ(log.find("received 003.raw"), log.rfind("received 003.raw")) << log;
     EXPECT_NE(log.find("sent sounds.cfg"), std::string::npos);
+}
+
+// A second program started during a transfer must not write its frames into
+// the middle of an upload block: the port is refused to it, and the transfer
+// ends with the module holding exactly what a card write would.
+TEST_F(CableSound, SecondProgramIsRefusedThePortWhileASendRuns) {
+    start({"--line-rate"});
+    const std::string file = make_project(60000);
+    const std::string card_folder = work.file("card");
+    fs::create_directory(card_folder);
+    ASSERT_EQ(run_cli("write-card " + sh(file) + " " + sh(card_folder)).exit_code, 0);
+
+    CliResult sent;
+    std::thread sender([&] { sent = run_cli("send " + sh(file) + " --port " + sh(emulator->device()) + " --yes"); });
+    const bool sending = emulator->wait_for_log("received f_seq.cfg", 20.0);
+    const CliResult second = run_cli("identify --port " + sh(emulator->device()));
+    sender.join();
+    ASSERT_TRUE(sending) << emulator->log();
+
+    EXPECT_EQ(second.exit_code, 1) << second.out;
+    EXPECT_NE(second.out.find("in use by another program"), std::string::npos) << second.out;
+    EXPECT_EQ(sent.exit_code, 0) << sent.out;
+    for (const char* name : {"003.raw", "100.raw", "sounds.cfg"})
+        EXPECT_EQ(card_file(name), TempDir::read((fs::path(card_folder) / name).string())) << name;
+
+    // Released at the end: the next program gets the port.
+    EXPECT_EQ(run_cli("identify --port " + sh(emulator->device())).exit_code, 0);
 }
 
 TEST_F(CableSound, SoundsGoAtTheChosenRateWithOverallProgress) {

@@ -14,9 +14,11 @@ namespace {
 
 TEST(LeftoverTemporaries, OnlyHiddenTemporariesOfAtomicWritesGo) {
     TempDir dir;
-    const std::set<std::string> leftovers{".firmware.bin.tmp0badf00d", ".sounds.cfg.tmpABCDEF12", ".idle.wav.copy123456789"};
+    const std::set<std::string> leftovers{".firmware.bin.tmp0badf00d", ".sounds.cfg.tmpABCDEF12", ".idle.wav.copy123456789",
+                                          ".orbelle-write-test-1234567.tst", "orbelle-write-test-42.tst"};
     const std::set<std::string> kept{"firmware.bin", "003.raw", ".firmware.bin.tmp", ".x.tmp123",
-                                     ".x.tmp0badf00dz", "x.tmp0badf00d", ".x.copy", ".x.copyabc", ".hidden"};
+                                     ".x.tmp0badf00dz", "x.tmp0badf00d", ".x.copy", ".x.copyabc", ".hidden",
+                                     ".orbelle-write-test-.tst", ".orbelle-write-test-12a.tst", "orbelle-write-test-1.tsv"};
     for (const auto& name : leftovers) dir.write(name, "x");
     for (const auto& name : kept) dir.write(name, "x");
     std::filesystem::create_directory(dir.file(".folder.tmp0badf00d"));

@@ -249,6 +249,33 @@ TEST_F(SettingsFile, SaveCreatesFileKeepsOtherKeysAndLoadsBack) {
     EXPECT_EQ(back.project_path, dir_.string());
 }
 
+// A long project path in the recent list comes back whole, as written.
+TEST_F(SettingsFile, LongProjectPathsReadBackAsWritten) {
+    const std::string ini_path = path("soundmodul.ini");
+    Settings s = settings_load(ini_path, dir_.string());
+    const std::string long_path = path(std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(60, 'c') + ".zor");
+    ASSERT_GE(long_path.size(), 300u);
+    s.project_file = long_path;
+    s.sound_path = long_path + "-sounds";
+    ASSERT_TRUE(recent_files_update(s));
+    ASSERT_TRUE(settings_save(ini_path, s));
+
+    const Settings back = settings_load(ini_path, dir_.string());
+    EXPECT_EQ(back.project_file, long_path);
+    EXPECT_EQ(back.recent_files[0], long_path);
+    EXPECT_EQ(back.sound_path, long_path + "-sounds");
+    EXPECT_FALSE(back.values_cut);
+}
+
+TEST(Settings, OnlyValuesBeyondAnyPathLengthAreCutAndThatIsSaid) {
+    const Settings longest = read_text("[FILES]\nRECENT_1=/" + std::string(settings_value_limit - 1, 'r') + "\n");
+    EXPECT_EQ(longest.recent_files[0].size(), settings_value_limit);
+    EXPECT_FALSE(longest.values_cut);
+    const Settings beyond = read_text("[FILES]\nRECENT_1=/" + std::string(settings_value_limit + 10, 'r') + "\n");
+    EXPECT_EQ(beyond.recent_files[0].size(), settings_value_limit);
+    EXPECT_TRUE(beyond.values_cut);
+}
+
 TEST_F(SettingsFile, MissingProgramFolderFallsBackToUserFolder) {
     const std::string config = path("config/orbelle");
     EXPECT_EQ(settings_file_path(dir_.string(), config), path("soundmodul.ini"));
@@ -305,7 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
                       "[PATH]\nPROJECT=" + std::string(253, 'p') + " x\n",
                       "[SD-CARD]\nDRIVE=/media/card" + std::string(300, ' ') + "\nSIZE= 4000000000 \n",
                       "[FILES]\nRECENT_1=/a b/c.zor \0\nRECENT_2=\0/x.zor\n"s,
-                      "[SETTINGS]\r\nLANGUAGE=English\r0000\r\nSOUND-PREVIEW=-1\r \r\n"s));
+                      "[SETTINGS]\r\nLANGUAGE=English\r0000\r\nSOUND-PREVIEW=-1\r \r\n"s,
+                      // A relative name that grows beside the program, up to and past the limit.
+                      "[FILES]\nLASTFILE=" + std::string(245, 'n') + "\n",
+                      "[FILES]\nLASTFILE=" + std::string(settings_value_limit - 5, 'n') + "\n",
+                      "[FILES]\nLASTFILE=" + std::string(settings_value_limit + 5, 'n') + "  x\n",
+                      "[FILES]\nRECENT_3=/" + std::string(settings_value_limit - 1, 'r') + "   x\n"));
 
 }  // namespace
 }  // namespace orbelle

@@ -93,7 +93,8 @@ bool CableSession::rs232_port_open() {
     std::string error;
     if (!link_.open(port, error)) {
         pause_seconds(0.1);
-        ui_.show(Message{text(289), text(264) + "\r\n\r\n" + error, MessageIcon::error});
+        const int lead = link_.open_error() == error_port_in_use ? text_port_in_use : 264;
+        ui_.show(Message{text(289), text(lead) + "\r\n\r\n" + error, MessageIcon::error});
         link_.close();
         operation_failed = true;
         return false;

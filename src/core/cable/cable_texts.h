@@ -27,4 +27,7 @@ inline constexpr int text_sbus_caption = 1321;
 inline constexpr int text_sbus_send = 1322;
 inline constexpr int text_bus_port = 1323;
 
+// Ids of the hardening texts (1800 .. 1849) the cable code shows.
+inline constexpr int text_port_in_use = 1802;        // port held by another program or transfer
+
 }  // namespace orbelle::cable

@@ -7,6 +7,7 @@
 
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
+#include "core/ini/file_io.h"
 #include "core/text/paths.h"
 
 namespace orbelle::cable {
@@ -85,9 +86,11 @@ bool CableSession::send_file(const std::string& path) {
     pause_seconds(0.05);
     discard_input();
     try {
-        std::ifstream in(path, std::ios::binary);
         std::error_code ec;
+        // Looked at first: opening a pipe would wait for ever.
         const auto size = fs::file_size(path, ec);
+        std::ifstream in;
+        if (!ec) in.open(path, std::ios::binary);
         if (!in || ec) throw CableError{53, path + ": " + (ec ? ec.message() : std::string("cannot be read"))};
         if (size > 0xFFFFFFFFu) throw CableError{75, path + ": too large"};
         run.length = static_cast<std::uint32_t>(size);
@@ -193,6 +196,8 @@ bool CableSession::receive_file(const std::string& path, bool missing_is_normal)
             throw CableError{75, text(text_download_too_long) + std::to_string(run.length)};
         discard_input();
         run.t2 = link_.now();
+        // A link where the file goes is replaced, never written through.
+        remove_unless_regular(path);
         out.open(path, std::ios::binary | std::ios::trunc);
         if (!out) throw CableError{75, path + ": cannot be written"};
         created = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -14,6 +15,30 @@
 #endif
 
 namespace orbelle::cable {
+namespace {
+
+// Claims the terminal for this process: an advisory lock on the device, which
+// other well-behaved programs (and a second orbelle) respect, and the
+// terminal's exclusive mode, which refuses further opens outright. False when
+// another process holds the lock.
+bool claim_exclusive(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        // File systems without locks cannot say whether the port is in use.
+        if (errno == EWOULDBLOCK) return false;
+        break;
+    }
+    ::ioctl(fd, TIOCEXCL);
+    return true;
+}
+
+// Undoes claim_exclusive before the descriptor closes.
+void release_exclusive(int fd) {
+    ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
+}
+
+}  // namespace
 
 namespace {
 
@@ -53,9 +78,12 @@ bool PosixSerialLink::open(const std::string& device, std::string& error) {
     close();
     device_ = device;
     lost_ = false;
+    open_error_ = 0;
     pending_.clear();
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        // A terminal in exclusive mode refuses the open itself.
+        if (errno == EBUSY) open_error_ = error_port_in_use;
         error = device + ": " + std::strerror(errno);
         return false;
     }
@@ -64,9 +92,18 @@ bool PosixSerialLink::open(const std::string& device, std::string& error) {
         error = device + ": not a serial port";
         return false;
     }
+    // Before anything touches the settings or flushes the queues of a port
+    // another transfer is using.
+    if (!claim_exclusive(fd)) {
+        ::close(fd);
+        open_error_ = error_port_in_use;
+        error = device + ": " + serial_error_text(error_port_in_use);
+        return false;
+    }
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) {
         error = device + ": " + std::strerror(errno);
+        release_exclusive(fd);
         ::close(fd);
         return false;
     }
@@ -79,6 +116,7 @@ bool PosixSerialLink::open(const std::string& device, std::string& error) {
     cfsetospeed(&tio, B115200);
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
         error = device + ": " + std::strerror(errno);
+        release_exclusive(fd);
         ::close(fd);
         return false;
     }
@@ -90,9 +128,12 @@ bool PosixSerialLink::open(const std::string& device, std::string& error) {
 }
 
 void PosixSerialLink::close() {
-    if (fd_ >= 0 && low_latency_set_) end_low_latency(fd_);
+    if (fd_ >= 0) {
+        if (low_latency_set_) end_low_latency(fd_);
+        release_exclusive(fd_);
+        ::close(fd_);
+    }
     low_latency_set_ = false;
-    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     baud_ = 0;
     pending_.clear();

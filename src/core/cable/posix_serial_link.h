@@ -1,6 +1,7 @@
 #pragma once
 // SerialLink on a POSIX terminal device: /dev/ttyUSB*, /dev/ttyACM*, a
-// pseudo-terminal or a symlink to one. Rates outside the classic table
+// pseudo-terminal or a symlink to one. The port is held for exclusive use
+// while open (an advisory lock and the terminal's exclusive mode). Rates outside the classic table
 // (471592, 618965, 806400 ...) are set through the kernel's free-rate field.
 // Opening asks the driver for low latency (restored on close) where it takes it.
 #include <string>
@@ -29,6 +30,7 @@ public:
     double now() const override;
     void wait_for_input(double seconds) override;
     void pause(double seconds) override;
+    int open_error() const override { return open_error_; }
 
     // How long a write may wait for the device to take its bytes.
     double write_time_limit = 5.0;
@@ -39,6 +41,7 @@ private:
     int fd_ = -1;
     int baud_ = 0;
     bool lost_ = false;
+    int open_error_ = 0;
     std::string device_;
     std::string pending_;  // read from the device, not yet handed out
     bool low_latency_set_ = false;  // switched on by open(), switched off by close()

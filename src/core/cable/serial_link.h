@@ -14,6 +14,8 @@ inline constexpr int error_read_state = 8021;         // "Could not read current
 inline constexpr int error_set_rate = 8015;           // "Could not set port to specified baud rate"
 // The port went away while in use (cable pulled, device gone) or a write could not finish.
 inline constexpr int error_port_lost = 8020;
+// Another program (or another transfer of this one) holds the port.
+inline constexpr int error_port_in_use = 8005;        // "Port already open"
 
 // Description of one of the error numbers above.
 std::string serial_error_text(int error_number);
@@ -29,6 +31,8 @@ public:
     virtual bool is_open() const = 0;
     // The device given to the last open().
     virtual std::string device() const = 0;
+    // Why the last open() failed, as one of the error numbers above (0: none of them).
+    virtual int open_error() const { return 0; }
 
     // Changes the rate of the open port: 0, or one of the error numbers above.
     virtual int set_baud_rate(int baud) = 0;

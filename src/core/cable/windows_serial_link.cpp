@@ -95,10 +95,14 @@ bool WindowsSerialLink::open(const std::string& device, std::string& error) {
     close();
     device_ = device;
     lost_ = false;
+    open_error_ = 0;
     pending_.clear();
+    // No sharing: the port is this program's alone while it is open.
     HANDLE h = CreateFileW(widen(windows_port_path(device)).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_ACCESS_DENIED || GetLastError() == ERROR_SHARING_VIOLATION)
+            open_error_ = error_port_in_use;
         error = device + ": " + last_error_text();
         return false;
     }

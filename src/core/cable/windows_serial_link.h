@@ -19,6 +19,7 @@ public:
     void close() override;
     bool is_open() const override { return handle_ != nullptr; }
     std::string device() const override { return device_; }
+    int open_error() const override { return open_error_; }
     int set_baud_rate(int baud) override;
     int baud_rate() const override { return handle_ ? baud_ : 0; }
     bool write(std::string_view bytes) override;
@@ -39,6 +40,7 @@ private:
     int baud_ = 0;
     bool lost_ = false;
     std::string device_;
+    int open_error_ = 0;
     std::string pending_;  // read from the device, not yet handed out
 };
 

@@ -33,6 +33,11 @@ bool RecordedFile::open(const std::string& path) {
         problem_ = FileProblem::is_folder;
         return false;
     }
+    // A pipe or a device is never opened: the open itself could wait for ever.
+    if (!fs::is_regular_file(status)) {
+        problem_ = FileProblem::unreadable;
+        return false;
+    }
     errno = 0;
     in_.open(path, std::ios::binary);
     if (!in_) {

@@ -34,14 +34,39 @@ int flush_to_disk(std::FILE* file);
 // file) durable. Failures are ignored: the data are already written.
 void sync_folder_of(const std::string& path);
 
-// Removes what interrupted writes of the two functions above and below left
-// in folder (their hidden temporary files, never anything else); for folders
-// this program alone writes, such as a card. Errors are ignored.
+// Removes what interrupted writes of the two functions above and below and the
+// folder write probe left in folder (their hidden temporary files, never
+// anything else); called before the next save or write into that folder.
+// Errors are ignored.
 void remove_leftover_temporaries(const std::string& folder);
 
-// Copies from over to through a temporary file beside the target, so an
-// interrupted copy never leaves half a file where a good one was. Copying a
-// file onto itself does nothing.
-std::error_code copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies from over to through a temporary file beside the target, flushed to
+// the disk before it is renamed, so an interrupted copy never leaves half a
+// file where a good one was. Copying a file onto itself does nothing. A link
+// at to is replaced, not followed. failed_path, when given, receives the file
+// the error belongs to: from when reading failed, to when writing did.
+std::error_code copy_file_atomically(const std::filesystem::path& from, const std::filesystem::path& to,
+                                     std::string* failed_path = nullptr);
+
+// path (after links) is a regular file, found out without opening it: opening
+// a named pipe waits for a writer, and a device may never end.
+bool is_regular_file_at(const std::string& path);
+
+// Opens path for writing as a file of its own folder, never through what is
+// there: a symbolic link, pipe or device at path is removed first (a link's
+// target stays untouched), and the open does not follow links. With
+// keep_contents the bytes of a regular file there are kept ("r+b"), else it
+// is emptied ("wb"). nullptr with errno set when that fails.
+std::FILE* open_own_file(const std::string& path, bool keep_contents = false);
+
+// Removes what stands at path when it is not a regular file or a folder (a
+// symbolic link, dangling or not, a pipe, a device), so that a file written
+// there next is a file of that folder itself. 0, or the errno of the failure.
+int remove_unless_regular(const std::string& path);
+
+// Where a save to path lands: the final target of a symbolic link (or a chain
+// of them) at path, so a save writes through the link as editors do; path
+// itself when it is no link.
+std::string link_target_path(const std::string& path);
 
 }  // namespace orbelle

@@ -16,6 +16,9 @@ constexpr int text_disk_full = 1073;
 constexpr int text_folder_not_found = 1074;
 constexpr int text_read_write_error = 1075;
 constexpr int text_read_only = 1076;
+constexpr int text_not_regular = 1803;
+constexpr int text_too_large = 1804;
+constexpr int text_card_full = 1805;
 
 namespace fs = std::filesystem;
 
@@ -48,11 +51,19 @@ int system_error_in(const std::string& description) {
     return 0;
 }
 
-std::string read_problem(const std::string& path, const TextLookup& text) {
+int card_full_text_id() { return text_card_full; }
+
+std::string read_problem(const std::string& path, const TextLookup& text, std::uintmax_t size_limit) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return text(text_not_found);
     if (fs::is_directory(status)) return text(text_is_folder);
+    // Opening a pipe would wait for a writer.
+    if (!fs::is_regular_file(status)) return text(text_not_regular);
+    if (size_limit > 0) {
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (!ec && size > size_limit) return text(text_too_large);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return text(file_problem_text_id(errno == 0 ? EACCES : errno));
     return text(text_read_write_error);

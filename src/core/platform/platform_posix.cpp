@@ -34,10 +34,9 @@ int create_temporary(const std::string& target, std::string& temp_path) {
     std::random_device random;
     const std::filesystem::path p(target);
     const std::string folder = p.parent_path().empty() ? std::string(".") : p.parent_path().string();
-    // Hidden, and named after the target so a leftover shows what it belonged to.
-    std::string stem = ".";
-    stem += p.filename().string();
-    stem += ".tmp";
+    // Hidden, and named after the target so a leftover shows what it belonged to;
+    // shortened where the target's own name is near the file system's limit.
+    const std::string stem = temporary_name_stem(p.filename().string(), ".tmp", 8);
     for (int attempt = 0; attempt < 32; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));

@@ -66,7 +66,7 @@ std::string folder_of(const std::string& target) {
 HANDLE create_temporary(const std::string& target, std::string& temp_path) {
     std::random_device random;
     // The same ".NAME.tmp" + 8 hex digits as elsewhere, so a leftover is recognised and removed.
-    const std::string stem = "." + fs::path(target).filename().string() + ".tmp";
+    const std::string stem = temporary_name_stem(fs::path(target).filename().string(), ".tmp", 8);
     for (int attempt = 0; attempt < 32; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));

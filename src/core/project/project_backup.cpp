@@ -1,11 +1,13 @@
 #include "core/project/project_backup.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 #include "core/ini/file_io.h"
+#include "core/lang/file_problem.h"
 #include "core/text/paths.h"
 
 namespace orbelle {
@@ -53,8 +55,10 @@ public:
         for (int slot = 1; slot <= sound_slot_count; ++slot) {
             const SoundSlot& s = project_.sound(slot);
             if (!s.has_file() || sound_table_line(s) == old_lines[static_cast<std::size_t>(slot - 1)]) continue;
-            ec = copy_file_atomically(native_path(s.file), folder_ / file_part(s.file));
-            if (ec) return fail(ec, "\"" + s.file + "\": " + ec.message());
+            const fs::path copy = folder_ / file_part(s.file);
+            std::string failed;
+            ec = copy_file_atomically(native_path(s.file), copy, &failed);
+            if (ec) return fail(ec, copy_problem(ec, failed == copy.string() ? copy.string() : s.file));
             ++result_.sounds_copied;
         }
 
@@ -101,6 +105,17 @@ private:
             if (extension == ".zor" && file.filename().string() != keep && it->is_regular_file(ignored))
                 fs::remove(file, ignored);
         }
+    }
+
+    // Names the file that could not be read or written: a full card is the
+    // card's file, not the sound it came from.
+    std::string copy_problem(const std::error_code& ec, const std::string& file) const {
+        const bool full = ec.value() == ENOSPC
+#ifdef EDQUOT
+                          || ec.value() == EDQUOT
+#endif
+            ;
+        return "\"" + file + "\": " + (full ? settings_.text(card_full_text_id()) : ec.message());
     }
 
     BackupResult fail(const std::error_code& ec, const std::string& description) {

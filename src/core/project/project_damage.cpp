@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/ini/file_io.h"
 #include "core/model/list_controls.h"
 #include "core/model/project.h"
 #include "core/project/project_reader.h"
@@ -41,17 +42,18 @@ std::vector<std::pair<std::string, std::string>> written_sections() {
     return sections;
 }
 
+// Sections and keys are found without regard to letter case, as the reader finds them.
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 bool has_section(const IniFile& file, const std::string& name) {
-    // Sections and keys are found without regard to letter case, as the reader finds them.
-    for (const std::string& section : file.sections()) {
-        if (section.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) {
-            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-            same = lower(section[i]) == lower(name[i]);
-        }
-        if (same) return true;
-    }
+    for (const std::string& section : file.sections())
+        if (same_name(section, name)) return true;
     return false;
 }
 
@@ -70,7 +72,15 @@ int current_project_version() { return parse_project_version(version_text()).ver
 
 std::vector<MissingPart> missing_project_parts(const IniFile& file, int version_zor, bool ends_with_line_break) {
     std::vector<MissingPart> missing;
-    if (version_zor != current_project_version()) return missing;
+    if (version_zor != current_project_version()) {
+        // Older versions wrote fewer sections, but every one of them wrote more
+        // than the header: a file holding nothing else was cut.
+        for (const std::string& section : file.sections())
+            if (!same_name(section, "SOUNDMODUL")) return missing;
+        for (const auto& [section, last_key] : written_sections())
+            if (section != "SOUNDMODUL") missing.push_back({MissingPart::Kind::section, section, {}});
+        return missing;
+    }
     for (const auto& [section, last_key] : written_sections()) {
         if (!has_section(file, section))
             missing.push_back({MissingPart::Kind::section, section, {}});
@@ -82,6 +92,7 @@ std::vector<MissingPart> missing_project_parts(const IniFile& file, int version_
 }
 
 bool file_ends_with_line_break(const std::string& path) {
+    if (!is_regular_file_at(path)) return true;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return true;
     const std::streamoff size = in.tellg();

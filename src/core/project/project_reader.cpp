@@ -545,7 +545,8 @@ ProjectReadResult project_read(const std::string& path, const Project& current, 
     ProjectReadResult result = read_project(file ? *file : IniFile{}, path, current, settings);
     // A file that cannot be read at all says why: not found, a folder, no permission.
     if (!file && result.refusal)
-        result.refusal->message += "\r\n" + path + ": " + read_problem(native_path(path), settings.text);
+        result.refusal->message +=
+            "\r\n" + path + ": " + read_problem(native_path(path), settings.text, IniFile::max_file_size);
     if (!result.ok()) {
         ui.show(*result.refusal);
         ui.status(settings.text(title_load_error) + ".");

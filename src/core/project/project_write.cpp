@@ -49,8 +49,13 @@ public:
           settings_(settings) {}
 
     ProjectWriteResult run() {
-        if (!folder_accepts_writes(folder_)) {
-            ui_.show(folder_not_writable_message(folder_, settings_.text));
+        // A project that is a link is saved through it, as editors do; the
+        // copy on the card replaces whatever stands there.
+        const std::string destination = backup_ ? native_path(target_) : link_target_path(native_path(target_));
+        const std::string destination_folder = folder_part(destination);
+        if (!folder_accepts_writes(destination_folder)) {
+            const bool through_link = destination != native_path(target_);
+            ui_.show(folder_not_writable_message(through_link ? destination_folder : folder_, settings_.text));
             result_.outcome = WriteOutcome::folder_not_writable;
             return result_;
         }
@@ -65,10 +70,12 @@ public:
         const IniFile file = compose_project_file(p_, target_, backup_, settings_.decimal_separator,
                                                   [this](int code) { set_state(code); });
         set_state(write_state::replacing);
+        // What an interrupted save into this folder left goes now.
+        remove_leftover_temporaries(probe_folder(destination_folder));
         std::string error;
-        if (!file.save(native_path(target_), &error))
+        if (!file.save(destination, &error))
             return fail(error_number_for_description(error),
-                        "\"" + target_ + "\": " + write_problem(native_path(target_), system_error_in(error), settings_.text));
+                        "\"" + target_ + "\": " + write_problem(destination, system_error_in(error), settings_.text));
 
         if (!backup_) {
             set_state(write_state::closing);

@@ -64,10 +64,10 @@ struct IoError {
     std::string path;
 };
 
-// Writes bytes into a new file.
+// Writes bytes into a new file of the card folder (a link there is replaced).
 std::optional<IoError> write_new_file(const std::string& path, std::string_view bytes) {
     errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = open_own_file(path);
     if (!f) return IoError{errno ? errno : EACCES, path};
     int error = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno ? errno : EIO;
@@ -80,8 +80,7 @@ std::optional<IoError> write_new_file(const std::string& path, std::string_view 
 // Bytes 4 and 5 of zor.cfg, every other byte kept; a shorter file grows with zeros.
 std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) {
     errno = 0;
-    File f(std::fopen(path.c_str(), "r+b"));
-    if (!f && errno == ENOENT) f.reset(std::fopen(path.c_str(), "w+b"));
+    File f(open_own_file(path, true));
     if (!f) return IoError{errno ? errno : EACCES, path};
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return IoError{errno, path};
     const long size = std::ftell(f.get());
@@ -90,7 +89,7 @@ std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) 
     if (std::fseek(f.get(), 4, SEEK_SET) != 0) return IoError{errno, path};
     const unsigned char bytes[2] = {static_cast<unsigned char>(volume_code), 1};
     if (std::fwrite(bytes, 1, 2, f.get()) != 2) return IoError{errno ? errno : EIO, path};
-    if (std::fflush(f.get()) != 0) return IoError{errno ? errno : EIO, path};
+    if (const int error = flush_to_disk(f.get())) return IoError{error, path};
     if (std::fclose(f.release()) != 0) return IoError{errno ? errno : EIO, path};
     return std::nullopt;
 }
@@ -123,7 +122,7 @@ public:
             const std::string path = file(name);
             set_state(state);
             std::error_code ec;
-            const bool exists = fs::exists(path, ec);
+            const bool exists = fs::exists(fs::symlink_status(path, ec));
             set_state(state + 1);
             if (exists && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
             set_state(state + 2);
@@ -361,6 +360,10 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     };
     result.write_counter = count_card_write(folder, ui, text, format).counter;
 
+    // Every file is flushed as it is written; the folders' entries (renames,
+    // deletions) are on the card too before the write says it is done.
+    sync_folder_of((fs::path(folder) / "backup" / "x").string());
+    sync_folder_of((fs::path(folder) / "x").string());
     ui.progress(100, 100);
     ui.status(text(text_card_written) + notes);
     result.ok = true;

@@ -32,8 +32,19 @@ bool is_relative_project_path(const std::string& path) {
     return path.front() != '/';
 }
 
-std::string text_or(const IniFile& ini, const char* section, const char* key, const std::string& fallback) {
-    std::string value = ini.get(section, key);
+// A value as the program wrote it, however long; only what goes beyond any
+// path a system accepts (another program's doing) is cut, and cut is set.
+std::string value_of(const IniFile& ini, const char* section, const char* key, bool& cut) {
+    std::string value = ini.get(section, key, {}, settings_value_limit + 1);
+    if (value != ini.get(section, key, {}, settings_value_limit)) {
+        cut = true;
+        value = ini.get(section, key, {}, settings_value_limit);
+    }
+    return value;
+}
+
+std::string text_or(const IniFile& ini, const char* section, const char* key, const std::string& fallback, bool& cut) {
+    std::string value = value_of(ini, section, key, cut);
     return value.empty() ? fallback : value;
 }
 
@@ -49,19 +60,24 @@ bool folder_is_writable(const std::string& folder) {
 }  // namespace
 
 void settings_read(const IniFile& ini, const std::string& program_folder, Settings& s) {
-    s.project_file = ini.get("FILES", "LASTFILE");
-    if (is_relative_project_path(s.project_file)) s.project_file = join_path(program_folder, s.project_file);
+    s.values_cut = false;
+    s.project_file = value_of(ini, "FILES", "LASTFILE", s.values_cut);
+    if (is_relative_project_path(s.project_file)) {
+        s.project_file = join_path(program_folder, s.project_file);
+        // Made absolute, it would be longer than any file name can be: no file.
+        if (s.project_file.size() > settings_value_limit) s.project_file.clear();
+    }
 
-    for (int n = 1; n <= 8; ++n) s.recent_files[n - 1] = ini.get("FILES", recent_key(n));
+    for (int n = 1; n <= 8; ++n) s.recent_files[n - 1] = value_of(ini, "FILES", recent_key(n).c_str(), s.values_cut);
 
-    s.project_path = text_or(ini, "PATH", "PROJECT", program_folder);
-    s.sound_path = text_or(ini, "PATH", "SOUND", program_folder);
-    s.sequence_path = text_or(ini, "PATH", "SEQUENCE", s.project_path);
+    s.project_path = text_or(ini, "PATH", "PROJECT", program_folder, s.values_cut);
+    s.sound_path = text_or(ini, "PATH", "SOUND", program_folder, s.values_cut);
+    s.sequence_path = text_or(ini, "PATH", "SEQUENCE", s.project_path, s.values_cut);
 
     s.language = language_from_setting(ini.get("SETTINGS", "LANGUAGE"));
     s.sound_preview = leading_number(ini.get("SETTINGS", "SOUND-PREVIEW")) != 0;
 
-    s.sd_drive = ini.get("SD-CARD", "DRIVE");
+    s.sd_drive = value_of(ini, "SD-CARD", "DRIVE", s.values_cut);
     // 0 counts as absent; a negative size is as unusable as a missing one.
     const std::int64_t size = leading_number(ini.get("SD-CARD", "SIZE"));
     s.sd_size = size > 0 ? static_cast<double>(size) : default_sd_size;

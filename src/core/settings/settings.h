@@ -2,6 +2,7 @@
 // soundmodul.ini: the program's own settings (last project, recent files,
 // folders, language, card, update mode, serial port and baud rate).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +24,14 @@ struct Settings {
     bool auto_update = true;                 // [UPDATES] MODE == 0
     std::uint8_t com_port_index = 0;         // [RS232] PORT
     std::int32_t baud = 0;                   // [RS232] BAUDRATE
+    // A path value was longer than settings_value_limit (so not written by
+    // this program) and was cut on read; told to the user once.
+    bool values_cut = false;
 };
+
+// Path values (LASTFILE, RECENT_n, PATH, DRIVE) read back as long as they were
+// written, up to the longest path a system accepts; what is longer is cut.
+inline constexpr std::size_t settings_value_limit = 32767;
 
 // Reads every key but the remote-control functions, applying defaults as
 // documented for each key. program_folder ends without a separator.

@@ -198,7 +198,7 @@ ConversionResult convert_wav(const std::string& wav_path, int volume_percent, co
 ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::string& raw_path, int volume_percent,
                                     const BlockProgress& progress) {
     errno = 0;
-    std::FILE* raw = std::fopen(raw_path.c_str(), "wb");
+    std::FILE* raw = open_own_file(raw_path);  // a link at raw_path is replaced, never followed
     if (!raw) return failed(ConversionResult{}, raw_path, errno ? errno : EACCES);
     int write_error = 0;
     std::vector<std::uint8_t> bytes;

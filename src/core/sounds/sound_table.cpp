@@ -191,8 +191,9 @@ bool CardFolderTarget::raw_file_exists(int slot) {
 }
 
 bool CardFolderTarget::raw_file_intact(int slot, std::uint64_t bytes) {
-    // file_size fails for anything but a regular file.
+    // file_size fails for anything but a regular file; a link is written anew.
     std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(raw_path(slot), ec))) return false;
     const std::uintmax_t size = fs::file_size(raw_path(slot), ec);
     return !ec && size == bytes;
 }
@@ -223,7 +224,7 @@ TargetOutcome CardFolderTarget::write_table(const std::string& text) {
     fs::remove(path, ec);
     if (ec) return error_from(ec, path);
     errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = open_own_file(path);
     if (!f) return error_from(std::error_code(errno ? errno : EACCES, std::generic_category()), path);
     int error = 0;
     if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) error = errno ? errno : EIO;

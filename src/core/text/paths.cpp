@@ -42,4 +42,18 @@ std::string native_path(std::string_view stored) {
     return out;
 }
 
+std::string temporary_name_stem(std::string_view name, std::string_view marker, std::size_t suffix_length) {
+    const std::size_t fixed = 1 + marker.size() + suffix_length;
+    std::size_t keep = name.size();
+    if (fixed + keep > file_name_limit) {
+        keep = file_name_limit > fixed ? file_name_limit - fixed : 0;
+        // Never cut a UTF-8 sequence: back up to the start of the character.
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    std::string stem = ".";
+    stem += name.substr(0, keep);
+    stem += marker;
+    return stem;
+}
+
 }  // namespace orbelle

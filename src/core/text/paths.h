@@ -1,6 +1,7 @@
 #pragma once
 // Path helpers for paths as the project and settings files store them: written
 // on Windows with '\', or here with '/'. Both separators are understood.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,13 @@ std::string join_path(std::string_view folder, std::string_view name);
 
 // A stored path with '\' turned into '/', ready for this platform's file calls.
 std::string native_path(std::string_view stored);
+
+// The longest file name (in bytes) the file systems we write to accept.
+inline constexpr std::size_t file_name_limit = 255;
+
+// "." + name + marker, with name shortened (at a character boundary) so that
+// the result plus suffix_length more bytes stays within file_name_limit: the
+// hidden temporary name of an atomic write beside a file called name.
+std::string temporary_name_stem(std::string_view name, std::string_view marker, std::size_t suffix_length);
 
 }  // namespace orbelle
