@@ -226,6 +226,51 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
     }
 
+    // The picker by keyboard: arrows move the choice to the nearest enabled
+    // button, Enter takes it, Esc and Cancel leave the slot as it was.
+    void picker_by_keyboard() {
+        FunctionSelector selector(*document_, 100);
+        when_picker_opens([](FunctionPickerDialog& picker) { picker.pick(31); });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), 31);
+
+        int moved_to = -1;
+        when_picker_opens([&moved_to](FunctionPickerDialog& picker) {
+            QWidget* start = picker.focusWidget();
+            QVERIFY(start == picker.button(31));
+            QTest::keyClick(start, Qt::Key_Down);
+            QVERIFY(picker.selected_code() && *picker.selected_code() != 31);
+            moved_to = *picker.selected_code();
+            QVERIFY(picker.focusWidget() == picker.button(moved_to));
+            QVERIFY(picker.button(moved_to)->mapTo(&picker, QPoint()).y() > picker.button(31)->mapTo(&picker, QPoint()).y());
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Return);
+        });
+        selector.choose();
+        QVERIFY(moved_to >= 0);
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
+
+        // Right and back left comes home; Esc keeps the slot's code.
+        when_picker_opens([](FunctionPickerDialog& picker) {
+            const int home = *picker.selected_code();
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Right);
+            QVERIFY(*picker.selected_code() != home);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Left);
+            QCOMPARE(*picker.selected_code(), home);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Up);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Escape);
+        });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
+
+        when_picker_opens([](FunctionPickerDialog& picker) {
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Up);
+            QVERIFY(picker.cancel_button()->isVisible());
+            picker.cancel_button()->click();
+        });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
+    }
+
     void disabled_selector_does_not_open() {
         FunctionSelector selector(*document_, 10);
         selector.setEnabled(false);
