@@ -286,8 +286,6 @@ void MainWindow::start_up() {
     setWindowTitle(orbelle_version + QStringLiteral("[*]"));
     ui_lock();
 
-    fit_to_screen();
-
     set_status({});
     notes_panel_->show_project_path({});
     notes_panel_->notes()->clear();
@@ -311,6 +309,8 @@ void MainWindow::start_up() {
     }
     apply_settings_to_window();
 
+    // Sized with the captions of the chosen language in place.
+    fit_to_screen();
     show();
     QCoreApplication::processEvents();
     // The window manager's decoration is known now; a larger one than assumed moves the window in.
@@ -346,8 +346,10 @@ void MainWindow::start_up() {
 void MainWindow::fit_to_screen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
-    // The pages' layouts settle first, so that the window knows the room they want.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The pages' layouts settle first, so that the window knows the room they want:
+    // a scroll area does not pass on that the page inside it has grown.
+    for (QScrollArea* area : findChildren<QScrollArea*>()) area->updateGeometry();
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QMargins frame(frameGeometry().left() - geometry().left(), frameGeometry().top() - geometry().top(),
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     // Before the first showing the decoration is not known: room for a usual title bar and border.

@@ -70,9 +70,9 @@ private Q_SLOTS:
         for (int i = 0; i < w.window->menus().languages.size(); ++i)
             if (w.window->menus().languages[i]->text().remove(QLatin1Char('&')) == QStringLiteral("English"))
                 w.window->choose_language(i);
-        QCOMPARE(w.undo->undo_action()->text(), QStringLiteral("&Undo: Output 3 function"));
+        QCOMPARE(w.undo->undo_action()->text(), QStringLiteral("&Undo: Output 3 Function"));
         w.undo->undo();
-        QCOMPARE(w.undo->redo_action()->text(), QStringLiteral("&Redo: Output 3 function"));
+        QCOMPARE(w.undo->redo_action()->text(), QStringLiteral("&Redo: Output 3 Function"));
         QVERIFY(w.window->status_label()->text() != german_status);
     }
 
