@@ -61,4 +61,6 @@ TEXTS = [
     (1930, "Hinweis", "Note", "title of a note box that has no title of its own", "message box"),
     (1931, "Projekt nicht geöffnet", "Project not opened", "title of the box refusing a project in the card's backup folder", "message box"),
     (1932, "Vorgang fehlgeschlagen", "Operation failed", "title of the failure box of a long operation", "message box"),
+    (1933, "%1 Byte %2 (%3): Karte %4, Projekt %5.", "%1 byte %2 (%3): card %4, project %5.",
+     "verify finding: a configuration byte named by its value (%3 = page / caption)", "card verify window, orbelle-cli verify-card"),
 ]
