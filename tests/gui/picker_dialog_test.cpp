@@ -2,6 +2,7 @@
 // drives them: clicking the control, choosing a button, OK and double-click,
 // the buttons a slot may choose, and the function cells of the sequence grid.
 #include <QApplication>
+#include <QHash>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,9 +143,22 @@ private Q_SLOTS:
         QCOMPARE(picker.button(55)->toolTip(), QStringLiteral("Warnblinker"));
         QVERIFY(picker.button(55)->isChecked());
         QCOMPARE(picker.selected_code(), std::optional<int>(55));
+        // A shortened caption keeps the beginning and (or only) the end of its name,
+        // marked "…", and no two different names read the same.
+        QHash<QString, QString> shown;
         for (int code = 0; code <= max_function_code; ++code) {
-            // Shortened captions are beginnings of the full name.
-            QVERIFY(picker.button(code)->toolTip().startsWith(picker.button(code)->text()));
+            const QRadioButton* b = picker.button(code);
+            if (b == nullptr) continue;
+            const QString text = b->text();
+            const QString full = b->toolTip();
+            if (text != full) {
+                const qsizetype cut = text.indexOf(QChar(0x2026));
+                QVERIFY2(cut >= 0, qPrintable(text));
+                QVERIFY(full.startsWith(text.left(cut)));
+                QVERIFY(full.endsWith(text.mid(cut + 1)));
+            }
+            QVERIFY2(!shown.contains(text) || shown.value(text) == full, qPrintable(text + " / " + shown.value(text) + " / " + full));
+            shown.insert(text, full);
         }
         // A code without a name selects nothing.
         picker.prepare(document_->project(), 10, 200, german());

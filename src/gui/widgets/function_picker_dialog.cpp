@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QSet>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -189,13 +191,28 @@ void FunctionPickerDialog::shorten_captions() {
     option.initFrom(this);
     const int room = button_width - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option) -
                      style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option) - 4;
+    // Shortened with "…" in the middle, which keeps the beginning and the end
+    // ("Ausgang 1 (Sch…werfer)"); where two different names would then read the
+    // same, from the left, keeping the end that tells them apart. The tooltip
+    // holds the whole name.
+    const auto shortened = [&](int code, Qt::TextElideMode mode) {
+        const QRadioButton* b = buttons_[static_cast<std::size_t>(code)];
+        return QFontMetrics(b->font()).elidedText(full_names_[static_cast<std::size_t>(code)], mode, room);
+    };
+    QHash<QString, QString> first_name_of;
+    QSet<QString> ambiguous;
+    for (int code = 0; code <= max_function_code; ++code) {
+        if (buttons_[static_cast<std::size_t>(code)] == nullptr) continue;
+        const QString caption = shortened(code, Qt::ElideMiddle);
+        const QString& full = full_names_[static_cast<std::size_t>(code)];
+        if (first_name_of.contains(caption) && first_name_of.value(caption) != full) ambiguous.insert(caption);
+        else first_name_of.insert(caption, full);
+    }
     for (int code = 0; code <= max_function_code; ++code) {
         QRadioButton* b = buttons_[static_cast<std::size_t>(code)];
         if (b == nullptr) continue;
-        const QFontMetrics metrics(b->font());
-        QString caption = full_names_[static_cast<std::size_t>(code)];
-        while (!caption.isEmpty() && metrics.horizontalAdvance(caption) > room) caption.chop(1);
-        b->setText(caption);
+        const QString caption = shortened(code, Qt::ElideMiddle);
+        b->setText(ambiguous.contains(caption) ? shortened(code, Qt::ElideLeft) : caption);
         b->setToolTip(full_names_[static_cast<std::size_t>(code)]);
     }
 }
