@@ -14,6 +14,7 @@
 
 #include "core/lang/text_table.h"
 #include "core/model/function_slots.h"
+#include "core/model/rules.h"
 #include "core/project/project_writer.h"
 #include "core/project/startup_project.h"
 #include "core/sequences/duration_codes.h"
@@ -143,6 +144,10 @@ int main(int argc, char** argv) {
         sound(37 + shift, "schalten_" + std::to_string(lower) + (up ? "_hoch.wav" : "_runter.wav"),
               faded(engine(0.25, from, to, 0.8, 0.6, 50 + static_cast<unsigned>(shift))));
     }
+    // All five forward stages with their shift sounds, and two reverse stages: the
+    // simulation and the printout show the whole curve.
+    set_forward_gears(project, 5);
+    set_reverse_gears(project, 2);
     sound(106, "hupe.wav", faded(horn(0.6)), 80);
     project.sound(106).name = "Hupe";
 

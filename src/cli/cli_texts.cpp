@@ -26,6 +26,8 @@ constexpr std::pair<std::string_view, int> verb_help_ids[] = {
     {"--version", 1012}, {"--help", 1013}, {"dump-image", 1014}, {"new", 1015}, {"resave", 1016}, {"image", 1017},
     {"simulate", 1067}, {"write-card", 1068}, {"check", 1069}, {"resave-all", 1375},
     {"import-sound", 1580}, {"loudness", 1581},
+    {"diff", 1908}, {"verify-card", 1909}, {"identify", 1910}, {"send", 1911}, {"firmware", 1912},
+    {"remote", 1913}, {"diagnose-file", 1914}, {"diagnose", 1915}, {"print", 1916},
 };
 
 }  // namespace

@@ -63,8 +63,12 @@ void print_record(std::ostream& out, std::int64_t r, const dg::DisplayState& s, 
         const dg::Lamp& lamp = s.inputs[static_cast<std::size_t>(k)];
         if (lamp.visible) out << " " << lamp.label << on_off(lamp);
     }
-    out << "\n  " << tx(223) << ": ";
-    for (const dg::Lamp& lamp : s.outputs) out << on_off(lamp);
+    // Outputs by number, each on or off ("-": not on this module).
+    out << "\n  " << tx(223) << ":";
+    for (std::size_t k = 0; k < s.outputs.size(); ++k) {
+        const dg::Lamp& lamp = s.outputs[k];
+        out << " " << k + 1 << "=" << (!lamp.visible || !lamp.present ? std::string("-") : tx(lamp.lit ? 1732 : 1733));
+    }
     out << "\n  " << without_colon(tx(227)) << "=" << s.battery << " " << without_colon(tx(229)) << "=" << s.trimmer << " "
         << without_colon(tx(232)) << "=" << s.current << "/" << s.twb3_current << " " << without_colon(tx(231)) << "="
         << s.volume << " " << without_colon(tx(228)) << "=" << s.speed << "/" << s.speed2 << " Tab-Pos=" << s.stage_position

@@ -34,7 +34,8 @@ QString company_lines(const ShellLinks& links) {
            QStringLiteral("\n") + links.company_town;
 }
 
-InfoDialog::InfoDialog(const QString& version, const ShellLinks& links, QWidget* parent) : QDialog(parent) {
+InfoDialog::InfoDialog(const QString& version, const ShellLinks& links, QWidget* parent, const QStringList& details)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("frm_info"));
     setWindowTitle(version);
     setModal(true);
@@ -70,6 +71,14 @@ InfoDialog::InfoDialog(const QString& version, const ShellLinks& links, QWidget*
     text->addWidget(web_);
     mail_ = link_label(QStringLiteral("lab_mail"), links.mail, QStringLiteral("mailto:") + links.mail, this);
     text->addWidget(mail_);
+    details_ = new QLabel(details.join(QLatin1Char('\n')), this);
+    details_->setObjectName(QStringLiteral("lab_details"));
+    details_->setTextFormat(Qt::PlainText);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_->setWordWrap(true);
+    details_->setVisible(!details.isEmpty());
+    text->addSpacing(8);
+    text->addWidget(details_);
     text->addStretch(1);
     top->addLayout(text, 1);
     layout->addLayout(top);

@@ -1,5 +1,8 @@
 #include "gui/main_menus.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QIcon>
@@ -61,11 +64,11 @@ QMenu* sequence_menu(QMainWindow* window, const char* name, const char* item_pre
     add("Schritt einfügen");
     separator();
     if (copy_output) {
-        add("Diesen Ausgang zu einem anderen Ausgang kopieren");
+        add("Diesen Ausgang zu einem anderen Ausgang kopieren...");
         separator();
     }
-    add("Sequenz exportieren");
-    add("Sequenz importieren");
+    add("Sequenz exportieren...");
+    add("Sequenz importieren...");
     menu->menuAction()->setVisible(false);
     return menu;
 }
@@ -81,10 +84,10 @@ QAction* MainMenus::toolbar_action(const char* key) const {
 void MainMenus::build(QMainWindow* window) {
     datei = top_menu(window, "mnu_datei", QStringLiteral("&Datei"));
     neu = item(datei, "mnu_neu", QStringLiteral("&Neues Projekt erstellen"));
-    oeffnen = item(datei, "mnu_oeffnen", QStringLiteral("Projekt ö&ffnen"));
+    oeffnen = item(datei, "mnu_oeffnen", QStringLiteral("Projekt ö&ffnen..."));
     speichern = item(datei, "mnu_speichern", QStringLiteral("Projekt &speichern"));
-    speichern_unter = item(datei, "mnu_speichern_unter", QStringLiteral("Projekt speichern &unter"));
-    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projekts &drucken"));
+    speichern_unter = item(datei, "mnu_speichern_unter", QStringLiteral("Projekt speichern &unter..."));
+    drucken = item(datei, "mnu_drucken", QStringLiteral("Funktionsbelegung des Projekts &drucken..."));
     // The keys every desktop program answers to.
     neu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     oeffnen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -113,7 +116,7 @@ void MainMenus::build(QMainWindow* window) {
     beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     sd_karte = top_menu(window, "mnu_sd_karte", QStringLiteral("&SD-Karte"));
-    sd_formatieren = item(sd_karte, "mnu_sd_formatieren", QStringLiteral("SD-Karte formatieren"));
+    sd_formatieren = item(sd_karte, "mnu_sd_formatieren", QStringLiteral("SD-Karte formatieren..."));
     drive_separator = sd_karte->addSeparator();
 
     sprache = top_menu(window, "mnu_sprache", QStringLiteral("Spr&ache"));
@@ -195,7 +198,12 @@ void MainMenus::bind_captions(CaptionBindings& b) {
         {anleitung, 16}, {diagnose_kabel, 17}, {diagnose_karte, 424}, {simulation, 364},
         {fernsteuerung, 537}, {info, 18},
     };
-    for (const ActionText& entry : items) b.action(entry.action, entry.id);
+    // Entries that ask for more (a file, a choice) before they act end in "...".
+    const QAction* const asking[] = {oeffnen, speichern_unter, drucken, sd_formatieren};
+    for (const ActionText& entry : items) {
+        const bool asks = std::find(std::begin(asking), std::end(asking), entry.action) != std::end(asking);
+        b.text(entry.action, entry.id, {}, asks ? QStringLiteral("...") : QString());
+    }
 
     // Sequence context menus: delete step, insert step, copy output, export, import.
     const int sequence_ids[] = {430, 431, 435, 437, 438};
@@ -204,7 +212,9 @@ void MainMenus::bind_captions(CaptionBindings& b) {
         for (QAction* action : menu->actions()) {
             if (action->isSeparator()) continue;
             if (menu != a_seq && k == 2) k = 3;  // only the output sequence copies an output
-            b.action(action, sequence_ids[k++]);
+            // Copying, export and import ask for an output or a file first.
+            const int id = sequence_ids[k++];
+            b.text(action, id, {}, id == 430 || id == 431 ? QString() : QStringLiteral("..."));
         }
     }
 

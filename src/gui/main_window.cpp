@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
@@ -44,6 +45,7 @@
 #include "gui/sound_panel.h"
 #include "gui/widgets/memory_bar.h"
 #include "gui/widgets/tab_strip.h"
+#include "gui/window_fit.h"
 
 // The icons live in a static library, whose resources must be registered by hand.
 static void init_shell_resources() { Q_INIT_RESOURCE(orbelle); }
@@ -52,6 +54,7 @@ namespace orbelle::gui {
 
 namespace {
 
+// The room the pages ask for where the screen allows it.
 constexpr int client_width = 1019;
 constexpr int client_height = 656;
 constexpr int card_watch_interval_ms = 1000;
@@ -85,6 +88,26 @@ char decimal_separator() {
     return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
 }
 
+// The pages in a scroll area that asks for the room of the whole page: the
+// window shows them whole where the screen allows, and scrolls them on a small one.
+class PagesScroller : public QScrollArea {
+public:
+    explicit PagesScroller(QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("scr_pages"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override { return {160, 120}; }
+
+protected:
+    // Pages built or grown later ask the window for their room again.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 // Toolbar keys and the commands they run.
 struct ToolbarCommand {
     const char* key;
@@ -102,7 +125,7 @@ constexpr ToolbarCommand toolbar_commands[] = {
 
 // When the program folder is not writable, the user's settings live in the
 // configuration folder; the first start there takes the settings delivered
-// beside the program (the German interface, for one).
+// beside the program.
 void MainWindow::seed_user_settings() {
     const QString delivered = program_folder_ + QStringLiteral("/soundmodul.ini");
     if (store_.path() == delivered || QFileInfo::exists(store_.path()) || !QFileInfo::exists(delivered)) return;
@@ -163,14 +186,16 @@ void MainWindow::build_layout() {
     page_frame->setFrameShape(QFrame::StyledPanel);
     auto* page_layout = new QVBoxLayout(page_frame);
     page_layout->setContentsMargins(2, 2, 2, 2);
-    pages_ = new QStackedWidget(page_frame);
+    auto* scroller = new PagesScroller(page_frame);
+    pages_ = new QStackedWidget;
     sound_panel_ = new SoundPanel(pages_);
     config_panel_ = new ConfigPanel(pages_);
     notes_panel_ = new NotesPanel(pages_);
     pages_->addWidget(sound_panel_);
     pages_->addWidget(config_panel_);
     pages_->addWidget(notes_panel_);
-    page_layout->addWidget(pages_);
+    scroller->setWidget(pages_);
+    page_layout->addWidget(scroller);
     layout->addWidget(page_frame, 1);
     layout->addSpacing(6);
 
@@ -244,22 +269,23 @@ QString MainWindow::text(int id) const { return qs(text_table_[id]); }
 
 QLabel* MainWindow::status_label() const { return status_frame_->status_label(); }
 
-void MainWindow::set_status(const QString& text) { status_label()->setText(text); }
+void MainWindow::set_status(const QString& text) {
+    status_builder_ = nullptr;
+    status_label()->setText(text);
+}
+
+void MainWindow::set_status_from_texts(std::function<QString()> build) {
+    status_builder_ = std::move(build);
+    built_status_ = status_builder_ ? status_builder_() : QString();
+    status_label()->setText(built_status_);
+}
 
 // -------------------------------------------------------------- start-up ----
 
 void MainWindow::start_up() {
     orbelle_version = qs(orbelle::orbelle_version());
-    setWindowTitle(orbelle_version);
+    setWindowTitle(orbelle_version + QStringLiteral("[*]"));
     ui_lock();
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize size = frameGeometry().size();
-        // Centred across, a little above the middle (200 twips).
-        move(area.x() + (area.width() - size.width()) / 2,
-             area.y() + std::max(0, (area.height() - size.height()) / 2 - 13));
-    }
 
     set_status({});
     notes_panel_->show_project_path({});
@@ -287,8 +313,12 @@ void MainWindow::start_up() {
     }
     apply_settings_to_window();
 
+    // Sized with the captions of the chosen language in place.
+    fit_to_screen();
     show();
     QCoreApplication::processEvents();
+    // The window manager's decoration is known now; a larger one than assumed moves the window in.
+    if (frameGeometry().size() != size() && frameGeometry().size() != fitted_frame_) fit_to_screen();
 
     const QString last_project = qs(native_path(settings.project_file));
     if (!last_project.isEmpty() && QFileInfo(last_project).isFile() &&
@@ -315,6 +345,25 @@ void MainWindow::start_up() {
 
     if (env_.automatic_update_check && settings.auto_update && !links_.update_base.isEmpty())
         start_updater(static_cast<int>(UpdateMode::automatic_check));
+}
+
+void MainWindow::fit_to_screen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    // The pages' layouts settle first, so that the window knows the room they want:
+    // a scroll area does not pass on that the page inside it has grown.
+    for (QScrollArea* area : findChildren<QScrollArea*>()) area->updateGeometry();
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QMargins frame(frameGeometry().left() - geometry().left(), frameGeometry().top() - geometry().top(),
+                   frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    // Before the first showing the decoration is not known: room for a usual title bar and border.
+    if (!isVisible()) frame = QMargins(4, 32, 4, 4);
+    const QSize wanted = sizeHint().expandedTo(QSize(client_width, client_height + menuBar()->sizeHint().height()));
+    const QRect fitted = fitted_window_geometry(screen->availableGeometry(), wanted, frame,
+                                                minimumSizeHint().boundedTo(smallest_main_window));
+    resize(fitted.size());
+    move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+    fitted_frame_ = fitted.size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 void MainWindow::mark_project_changed() {
@@ -506,7 +555,9 @@ QString MainWindow::command_caption(Command command) const {
     }
 }
 
-void MainWindow::not_available(Command command) { set_status(command_caption(command) + text(text_not_available)); }
+void MainWindow::not_available(Command command) {
+    set_status_from_texts([this, command] { return command_caption(command) + text(text_not_available); });
+}
 
 // ---------------------------------------------------------------- locking ----
 
@@ -556,6 +607,9 @@ void MainWindow::choose_language(int entry) {
 void MainWindow::load_language() {
     if (project_loading) return;
     const std::string folder = ss(program_folder_);
+    // Until the user chooses a language, the program speaks the desktop's.
+    if (settings.language.empty())
+        settings.language = env_.desktop_language.isEmpty() ? language_from_locale() : ss(env_.desktop_language);
     settings.language = effective_language(settings.language, folder);
     // The program's own texts (ids 1000 and above) fall back to German where a
     // further language file lacks them; the module's texts keep the rule that a
@@ -570,6 +624,8 @@ void MainWindow::load_language() {
         on_caption_placement(*placement);
     // Until some language file has been read, the built-in captions stay.
     if (language_read_) apply_texts();
+    // A status line still showing what was made from texts says it again in the new language.
+    if (status_builder_ && status_label()->text() == built_status_) set_status_from_texts(status_builder_);
     make_access_keys_unique(menuBar());
     // The card label is the watcher's text: shown again in the new language at once.
     if (card_watcher_running()) card_watcher_tick();
@@ -639,8 +695,12 @@ void MainWindow::update_link_commands() {
     menus_.social->setEnabled(!links_.social.isEmpty());
     menus_.sound_center->setEnabled(!links_.sound_center.isEmpty());
     menus_.sounds_laden->setEnabled(!links_.sounds.isEmpty());
-    menus_.updates_laden->setEnabled(!links_.update_base.isEmpty());
-    menus_.updates_manuell->setEnabled(!links_.update_base.isEmpty());
+    // Without an update address there are no updates: their entries are not offered at all.
+    const bool updates = !links_.update_base.isEmpty();
+    for (QAction* entry : {menus_.updates_laden, menus_.updates_manuell, menus_.updates_automatisch}) {
+        entry->setEnabled(updates);
+        entry->setVisible(updates);
+    }
 }
 
 bool MainWindow::write_settings_file() {
@@ -687,6 +747,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         key_event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
     const int key = key_event->key();
 
+    // Ctrl+Tab / Ctrl+PgDown and back change pages; F1 opens the guide, wherever the focus is.
+    const bool page_key = (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) &&
+                          (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageDown || key == Qt::Key_PageUp);
+    if (page_key || (key == Qt::Key_F1 && modifiers == Qt::NoModifier)) {
+        if (press && !key_event->isAutoRepeat() && key == Qt::Key_F1) dispatch(Command::manual);
+        else if (press && !locked_) step_page(key, modifiers);
+        event->accept();
+        return true;
+    }
+
     const bool alt = modifiers == Qt::AltModifier;
     const bool plain_f = (key == Qt::Key_F11 || key == Qt::Key_F12) && !(modifiers & (Qt::AltModifier | Qt::ControlModifier));
     const bool alt_key = alt && (key == Qt::Key_U || key == Qt::Key_B || (key >= Qt::Key_1 && key <= Qt::Key_9));
@@ -730,7 +800,25 @@ bool MainWindow::handle_shell_key(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-void MainWindow::show_baud() { set_status(text(text_baud_rate) + QString::number(settings.baud)); }
+void MainWindow::step_page(int key, Qt::KeyboardModifiers modifiers) {
+    const bool back = key == Qt::Key_PageUp || key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+    // Ctrl+PgDown / PgUp walk the configuration pages while they show; Ctrl+Tab the main pages.
+    QTabBar* bar = main_tabs_;
+    if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp) && pages_->currentWidget() == config_panel_)
+        bar = config_panel_->tab_strip();
+    const int count = bar->count();
+    if (count == 0) return;
+    int index = bar->currentIndex();
+    for (int step = 0; step < count; ++step) {
+        index = (index + (back ? count - 1 : 1)) % count;
+        if (bar->isTabVisible(index) && bar->isTabEnabled(index)) break;
+    }
+    bar->setCurrentIndex(index);
+}
+
+void MainWindow::show_baud() {
+    set_status_from_texts([this] { return text(text_baud_rate) + QString::number(settings.baud); });
+}
 
 // ----------------------------------------------------------- card watcher ----
 
@@ -784,7 +872,9 @@ bool MainWindow::card_watcher_running() const { return card_timer_->isActive(); 
 // -------------------------------------------------------------- messages ----
 
 void MainWindow::show_operation_error(int error_number, const QString& description, const QString& lead) {
-    dialogs_->show_error(this, orbelle_version,
+    // Titled by what happened: the operation's own lead, else that an operation failed.
+    const QString title = !lead.isEmpty() ? lead : text(1932).isEmpty() ? orbelle_version : text(1932);
+    dialogs_->show_error(this, title,
                          error_message_text(state_code, error_number, description, text_table_, lead));
     set_status({});
 }
@@ -814,7 +904,11 @@ void MainWindow::open_link(const QString& address) {
 }
 
 void MainWindow::show_info() {
-    InfoDialog dialog(orbelle_version, links_, this);
+    // What a support question needs: the Qt version and where the settings are kept.
+    const QStringList details = {text(1905) + QString::fromLatin1(qVersion()),
+                                 text(1906) + QDir::toNativeSeparators(settings_path())};
+    InfoDialog dialog(orbelle_version, links_, this, details);
+    dialog.setWindowTitle(text(1907).isEmpty() ? orbelle_version : text(1907));
     dialog.exec();
 }
 

@@ -47,6 +47,26 @@ struct ShellEnvironment {
     std::shared_ptr<ShellDialogs> dialogs;   // null: message boxes
     bool automatic_update_check = true;      // start the updater's check at start-up when ticked
     QString language;                        // non-empty: the language of this start (--language)
+    QString desktop_language;                // the language while none is chosen; empty: from the locale
+};
+
+// The unsaved-changes flag of the project: every assignment shows at once as
+// the "*" of the window title's "[*]".
+class ChangedFlag {
+public:
+    explicit ChangedFlag(QWidget* window) : window_(window) {}
+    ChangedFlag(const ChangedFlag&) = delete;
+    ChangedFlag& operator=(const ChangedFlag& other) { return *this = static_cast<bool>(other); }
+    ChangedFlag& operator=(bool value) {
+        value_ = value;
+        window_->setWindowModified(value);
+        return *this;
+    }
+    operator bool() const { return value_; }
+
+private:
+    QWidget* window_;
+    bool value_ = false;
 };
 
 // Baud rates of Alt+1 .. Alt+9.
@@ -65,7 +85,7 @@ public:
     // ---- state shared with the rest of the program ----
     QString orbelle_version;          // window title, built at start-up
     Settings settings;                // soundmodul.ini values (project_file, recent list, sd_drive, baud ...)
-    bool project_changed = false;
+    ChangedFlag project_changed{this};
     bool project_loading = false;
     bool card_present = false;
     bool quick_card_write = false;
@@ -143,6 +163,8 @@ public:
     // ---- messages ----
     QLabel* status_label() const;
     void set_status(const QString& text);
+    // A status line made of texts of the table: made again after a change of language.
+    void set_status_from_texts(std::function<QString()> build);
     // The failure box of a long operation ("State: ", "Error: ", description).
     void show_operation_error(int error_number, const QString& description, const QString& lead = {});
 
@@ -175,6 +197,8 @@ protected:
 
 private:
     void seed_user_settings();
+    // Sizes the window to the screen's free area and centres it there.
+    void fit_to_screen();
     void build_layout();
     void connect_commands();
     void fill_lists();
@@ -187,6 +211,8 @@ private:
     QString card_frame_caption(double size_bytes) const;
     void port_chosen(int index);
     bool handle_shell_key(int key, Qt::KeyboardModifiers modifiers);
+    // The next or previous page for Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp.
+    void step_page(int key, Qt::KeyboardModifiers modifiers);
     void show_baud();
     void not_available(Command command);
     QString command_caption(Command command) const;
@@ -225,6 +251,9 @@ private:
     bool settings_write_told_ = false; // a failed settings write was reported
     bool language_read_ = false;
     QString last_card_caption_;
+    QSize fitted_frame_;               // the outer size fit_to_screen last chose
+    std::function<QString()> status_builder_;  // how the status line was made, if from texts
+    QString built_status_;                      // ... and what it said
 };
 
 }  // namespace orbelle::gui

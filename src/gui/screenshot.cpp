@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "gui/config_panel.h"
@@ -41,7 +42,10 @@ bool save_screenshot(QWidget& window, const QString& file) {
 bool save_all_screenshots(MainWindow& window, const QString& folder, QStringList* written) {
     if (!QDir().mkpath(folder)) return false;
     const QDir dir(folder);
-    // Pages scroll in a small window; the pictures show each page whole.
+    // Pages scroll in a small window; the pictures show each page whole. A scroll
+    // area does not pass on that its page has grown: asked afresh.
+    for (QScrollArea* area : window.findChildren<QScrollArea*>()) area->updateGeometry();
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.resize(window.size().expandedTo(window.sizeHint()));
     bool ok = true;
     auto shoot = [&](const QString& name) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../other_language_words.h"
 #include "cli_run.h"
 #include "temp_dir.h"
 
@@ -54,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"LANG=de_DE.UTF-8", "new --language English --decimal-separator=x a.zor",
                                  "--decimal-separator takes", "nimmt"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Every help line speaks the chosen language, not only the headings.
+TEST(Cli, HelpIsWhollyInTheChosenLanguage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "not on Windows: the locale variables are set per command through a POSIX shell";
+#endif
+    const CliResult german = run_cli("--help --language Deutsch", "LANG=C");
+    const CliResult english = run_cli("--help --language English", "LANG=C");
+    EXPECT_EQ(listed_words(german.out, english_only_words()), "") << german.out;
+    EXPECT_EQ(listed_words(english.out, german_only_words()), "") << english.out;
+    // The help of the verbs that compare and print, for one.
+    EXPECT_NE(german.out.find("Funktionsbelegung"), std::string::npos) << german.out;
+}
 
 TEST(Cli, LanguageWithoutAFileIsAUsageError) {
     for (const char* arguments : {"--language Klingon --help", "--help --language", "--language= --help"}) {

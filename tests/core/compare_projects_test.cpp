@@ -38,8 +38,17 @@ const NamedChange named_changes[] = {
      nullptr, nullptr, nullptr, nullptr},
     {"sound volume", [](Project& p) { p.sound(12).volume = 150; }, "Sounds", nullptr, "100 %", "150 %"},
     {"notes", [](Project& p) { p.notes = "Neu"; }, "Notizen", "Projektnotiz", "(leer)", "Neu"},
-    {"sequence byte", [](Project& p) { p.output_sequence_image[17] ^= 1; }, "Ausgangs-Sequenzen", "Byte 17", nullptr,
-     nullptr},
+    // Sequence bytes are named as the editors show them.
+    {"sequence byte", [](Project& p) { p.output_sequence_image[17] ^= 1; }, "Ausgangs-Sequenzen",
+     "Sequenz 1: Ausgang 14 beteiligt", nullptr, nullptr},
+    {"sequence duration", [](Project& p) { p.output_sequence_image[854 + 818 + 2] ^= 1; }, "Ausgangs-Sequenzen",
+     "Sequenz 2, Schritt 3: Dauer", nullptr, nullptr},
+    {"sequence level", [](Project& p) { p.output_sequence_image[26 + 36 + 4] ^= 1; }, "Ausgangs-Sequenzen",
+     "Sequenz 1, Schritt 5: Ausgang 2", nullptr, nullptr},
+    {"function sequence step", [](Project& p) { p.function_sequence_image[112 * 7 + 4 + 3 * 9] ^= 1; },
+     "Funktionssequenzen", "Sequenz 8, Schritt 10: Funktion", nullptr, nullptr},
+    {"function sequence mode", [](Project& p) { p.function_sequence_image[3] ^= 1; }, "Funktionssequenzen",
+     "Sequenz 1: Modus", nullptr, nullptr},
 };
 
 class CompareNamedChange : public ::testing::TestWithParam<NamedChange> {};

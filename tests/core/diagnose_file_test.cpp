@@ -171,6 +171,11 @@ TEST(DiagnoseCli, DiagnoseFilePrintsRecordsAndCsv) {
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_TRUE(result.out.find("000.9s") != std::string::npos || result.out.find("000,9s") != std::string::npos)
         << result.out;
+    // Outputs by number, on or off, in the chosen language; no row of bare digits.
+    result = test::run_cli("diagnose-file --language English " + test::quoted(path));
+    EXPECT_NE(result.out.find(" 1=o"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find(" 12="), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("0000"), std::string::npos) << result.out;
 }
 
 TEST(DiagnoseCli, DiagnoseFileErrors) {

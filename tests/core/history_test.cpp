@@ -45,6 +45,29 @@ TEST(ProjectHistory, TypingInOneFieldIsOneStepUntilSealed) {
     EXPECT_FALSE(history.can_undo());
 }
 
+// After a change of language every step, to undo and to redo, is named from its own two projects.
+TEST(ProjectHistory, RenameNamesEachStepFromItsOwnProjects) {
+    const Project start = startup_new_project(',');
+    ProjectHistory history(start);
+    Project p = start;
+    for (const char* value : {"101", "102", "103"}) {
+        p.set_field(210, value);
+        history.record(p, "alt");
+    }
+    history.undo();  // one step to redo, two to undo
+    history.rename([](const Project& before, const Project& after) {
+        return before.field(210) + ">" + after.field(210);
+    });
+    EXPECT_EQ(history.undo_name(), "101>102");
+    EXPECT_EQ(history.redo_name(), "102>103");
+    history.undo();
+    EXPECT_EQ(history.undo_name(), start.field(210) + ">101");
+    EXPECT_EQ(history.redo_name(), "101>102");
+    history.redo();
+    history.redo();
+    EXPECT_EQ(history.undo_name(), "102>103");
+}
+
 TEST(ProjectHistory, SavedMarkFollowsUndoAndRedo) {
     const Project start = startup_new_project(',');
     ProjectHistory history(start);

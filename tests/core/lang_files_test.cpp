@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "../other_language_words.h"
 #include "core/lang/text_table.h"
+#include "core/text/cp1252.h"
 
 namespace orbelle {
 namespace {
@@ -237,6 +239,32 @@ TEST(LangFilesTogether, GermanTextsKeepTheWindowsOwnCaptions) {
         ASSERT_TRUE(it != texts.end()) << "id " << id;
         EXPECT_EQ(it->second, text) << "id " << id;
     }
+}
+
+// A German word in English.lang, or an English one in Deutsch.lang, is a text
+// left untranslated (or translated back): each language reads as one language.
+TEST(LangFilesTogether, HoldNoWordsOfTheOtherLanguage) {
+    struct Check {
+        const char* language;
+        const std::set<std::string>& foreign;
+    };
+    for (const Check& check : {Check{"English", test::german_only_words()}, Check{"Deutsch", test::english_only_words()}}) {
+        for (const auto& [id, bytes] : texts_of(check.language)) {
+            const std::string text = cp1252_to_utf8(bytes);
+            EXPECT_EQ(test::listed_words(text, check.foreign), "") << check.language << " id " << id << ": " << text;
+            if (std::string(check.language) == "English")
+                EXPECT_EQ(text.find_first_of("\xC3"), std::string::npos) << "umlaut in English id " << id << ": " << text;
+        }
+    }
+}
+
+TEST(LangFilesTogether, HoldNoKnownTypos) {
+    for (const std::string& language : kLanguages)
+        for (const auto& [id, bytes] : texts_of(language)) {
+            const std::string text = cp1252_to_utf8(bytes);
+            for (const char* typo : {"Augänge", "Hystersis", "Uberwachung", "Ubertrage"})
+                EXPECT_EQ(text.find(typo), std::string::npos) << language << " id " << id << ": " << text;
+        }
 }
 
 }  // namespace

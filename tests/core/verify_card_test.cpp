@@ -61,6 +61,19 @@ TEST_F(VerifyCard, FindsAChangedByteInConfig) {
     EXPECT_NE(r.out.find("300"), std::string::npos) << r.out;
 }
 
+// A changed byte of a value the pages show is named by page and caption, with both values.
+TEST_F(VerifyCard, NamesTheValueOfAChangedByte) {
+    std::string bytes = TempDir::read(on_card("config.cfg").string());
+    const int before = static_cast<unsigned char>(bytes[210]);
+    bytes[210] = static_cast<char>(before + 7);
+    dir.write("card/config.cfg", bytes);
+    const CliResult r = run_cli("verify-card --language English " + test::quoted(project_file) + " " + test::quoted(card));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("config.cfg byte 210 (General / Volume"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("card " + std::to_string(before + 7) + ", project " + std::to_string(before)), std::string::npos)
+        << r.out;
+}
+
 TEST_F(VerifyCard, FindsAMissingRawFileAndAStaleSoundLine) {
     fs::remove(on_card("100.raw"));
     std::string table = TempDir::read(on_card("sounds.cfg").string());

@@ -2,6 +2,7 @@
 // a double click goes to the control, the changed-from-default marks, and the
 // card verify dialog after a card write.
 #include <QAction>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QLocale>
 #include <QSignalSpy>
@@ -50,6 +51,13 @@ private Q_SLOTS:
         QVERIFY(dialog);
         QCOMPARE(captions(dialog->list()), QStringList{QStringLiteral("Ausgang 3 Funktion")});
         QCOMPARE(dialog->list()->topLevelItem(0)->text(0), QStringLiteral("Ausgänge"));
+        // Both values show at the dialog's own size, without scrolling sideways.
+        dialog->show();
+        QCoreApplication::processEvents();
+        QHeaderView* header = dialog->list()->header();
+        const int right_edge = header->sectionViewportPosition(3) + header->sectionSize(3);
+        QVERIFY2(right_edge <= dialog->list()->viewport()->width(), qPrintable(QString::number(right_edge)));
+        QVERIFY(header->sectionSize(2) >= 40 && header->sectionSize(3) >= 40);
 
         // A double click shows the outputs page and focuses the list of output 3.
         w.show_page(ConfigPage::general, 0);

@@ -1,5 +1,9 @@
 // Manuals, the updater's command line, the failure message layout and the info box.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +101,10 @@ private Q_SLOTS:
         QCOMPARE(error_message_text(303, 70, "Permission denied", texts, "Card write failed"),
                  QStringLiteral("Card write failed\r\n\r\nState: 303\r\nError: 70\r\nPermission denied\r\n\r\n"
                                 "Write protected?\r\nCheck the card\r\nTry again"));
+        // The words of the chosen language.
+        texts.apply("1901=Schritt: \n1902=Fehler: \n");
+        QCOMPARE(error_message_text(12, 53, "Datei nicht gefunden", texts),
+                 QStringLiteral("Schritt: 12\r\nFehler: 53\r\nDatei nicht gefunden"));
         QCOMPARE(display_line_breaks("a\r\nb\rc"), QStringLiteral("a\nb\nc"));
     }
 
@@ -124,6 +132,28 @@ private Q_SLOTS:
         QCOMPARE(dialog.name_label()->text(), QStringLiteral("\nExample Models\nHauptstr. 1\n12345 Musterstadt"));
         QVERIFY(dialog.web_label()->text().contains("https://www.example.org"));
         QVERIFY(dialog.mail_label()->isHidden());  // no address set
+        QVERIFY(dialog.details_label()->isHidden());
+    }
+
+    // The About box names what a support question needs, in the chosen language.
+    void about_box_names_qt_and_the_settings_file() {
+        ShellFolder folder;
+        write_language(folder.path(), QStringLiteral("English"),
+                       {{1905, "Qt version: "}, {1906, "Settings file: "}, {1907, "About Orbelle"}});
+        auto window = folder.start();
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<InfoDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("About Orbelle"));
+            const QString details = dialog->details_label()->text();
+            QVERIFY(details.contains(QStringLiteral("Qt version: ") + QString::fromLatin1(qVersion())));
+            QVERIFY(details.contains(QStringLiteral("Settings file: ") + QDir::toNativeSeparators(window->settings_path())));
+            dialog->accept();
+        });
+        window->show_info();
+        // Without an update address the update entries are not offered.
+        QVERIFY(!window->menus().updates_automatisch->isVisible());
+        QVERIFY(!window->menus().updates_manuell->isVisible());
     }
 
     void links_come_from_the_settings_file() {

@@ -61,9 +61,15 @@ private Q_SLOTS:
     void title_is_program_version() {
         ShellFolder folder;
         auto window = folder.start();
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
-        QVERIFY(window->windowTitle().endsWith(QStringLiteral("V1.60b")));
-        QCOMPARE(window->orbelle_version, window->windowTitle());
+        QCOMPARE(shown_title(*window), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
+        QCOMPARE(window->orbelle_version, shown_title(*window));
+        // Unsaved changes show as a "*" after the name, and go with the changes.
+        window->project_changed = true;
+        QCOMPARE(shown_title(*window), QStringLiteral("ZOR-TK-4 Orbelle V1.60b*"));
+        window->project_changed = false;
+        QCOMPARE(shown_title(*window), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
+        window->project_changed = true;
+        window->close();
     }
 
     void captions_come_from_the_language_file() {
@@ -78,7 +84,8 @@ private Q_SLOTS:
         QCOMPARE(menus.sprache->title(), QStringLiteral("S&prache"));
         QCOMPARE(menus.hilfe->title(), QStringLiteral("&Hilfe"));
         QCOMPARE(menus.neu->text(), QStringLiteral("&Neues Projekt"));
-        QCOMPARE(menus.oeffnen->text(), QStringLiteral("Projekt ö&ffnen"));
+        // An entry that opens a dialog says so.
+        QCOMPARE(menus.oeffnen->text(), QStringLiteral("Projekt ö&ffnen..."));
         QCOMPARE(menus.beenden->text(), QStringLiteral("&Beenden"));
         QCOMPARE(menus.datenkabel->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(menus.diagnose_kabel->shortcut(), QKeySequence(Qt::Key_F6));
@@ -124,6 +131,24 @@ private Q_SLOTS:
         QCOMPARE(window->menus().datei->title(), QStringLiteral("&File"));
         QVERIFY(language_entry(*window, "English")->isChecked());
         QVERIFY(!language_entry(*window, "Deutsch")->isChecked());
+    }
+
+    // A first start, with no language chosen yet, speaks the desktop's language.
+    void first_start_follows_the_desktop_language() {
+        ShellFolder folder;
+        ShellEnvironment env = folder.environment();
+        env.desktop_language = QStringLiteral("Deutsch");
+        MainWindow window(env);
+        window.start_up();
+        QCOMPARE(QString::fromStdString(window.settings.language), QStringLiteral("Deutsch"));
+        QCOMPARE(window.menus().datei->title(), QStringLiteral("&Datei"));
+        QVERIFY(window.close());
+        // The language once in use stays at the next start, whatever the desktop.
+        ShellEnvironment english = folder.environment();
+        MainWindow again(english);
+        again.start_up();
+        QCOMPARE(QString::fromStdString(again.settings.language), QStringLiteral("Deutsch"));
+        QVERIFY(again.close());
     }
 
     void switching_language_recaptions_at_once_and_keeps_missing_ids() {
@@ -261,6 +286,50 @@ private Q_SLOTS:
         window->ui_unlock();
     }
 
+    // Pages change by keyboard as in other tabbed programs; F1 opens the guide.
+    void page_keys_and_f1() {
+        ShellFolder folder;
+        auto window = folder.start();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QWidget* focus = window->cable_frame()->port_list();
+        focus->setFocus();
+        const auto ctrl = Qt::ControlModifier;
+        QTest::keyClick(focus, Qt::Key_Tab, ctrl);
+        QCOMPARE(window->main_tabs()->currentIndex(), 1);
+        QCOMPARE(window->page_number, 2);
+        QTest::keyClick(focus, Qt::Key_Backtab, ctrl | Qt::ShiftModifier);
+        QCOMPARE(window->main_tabs()->currentIndex(), 0);
+        QTest::keyClick(focus, Qt::Key_PageUp, ctrl);  // round to the last page
+        QCOMPARE(window->main_tabs()->currentIndex(), 6);
+        QTest::keyClick(focus, Qt::Key_PageDown, ctrl);
+        QCOMPARE(window->main_tabs()->currentIndex(), 0);
+
+        // On the configuration page Ctrl+PgDown walks its pages; Ctrl+Tab still the main pages.
+        window->main_tabs()->setCurrentIndex(5);
+        QTabBar* config = window->config_panel()->tab_strip();
+        config->setCurrentIndex(0);
+        QTest::keyClick(focus, Qt::Key_PageDown, ctrl);
+        QTest::keyClick(focus, Qt::Key_PageDown, ctrl);
+        QCOMPARE(config->currentIndex(), 2);
+        QTest::keyClick(focus, Qt::Key_PageUp, ctrl);
+        QCOMPARE(config->currentIndex(), 1);
+        QTest::keyClick(focus, Qt::Key_Tab, ctrl);
+        QCOMPARE(window->main_tabs()->currentIndex(), 6);
+
+        int manuals = 0;
+        window->set_command_handler(Command::manual, [&](int) { ++manuals; });
+        QTest::keyClick(focus, Qt::Key_F1);
+        QCOMPARE(manuals, 1);
+        // Not while a long operation runs.
+        window->ui_lock();
+        QTest::keyClick(focus, Qt::Key_F1);
+        QTest::keyClick(focus, Qt::Key_Tab, ctrl);
+        QCOMPARE(manuals, 1);
+        QCOMPARE(window->main_tabs()->currentIndex(), 6);
+        window->ui_unlock();
+    }
+
     void shell_keys_wait_while_locked() {
         ShellFolder folder;
         auto window = folder.start();
@@ -313,7 +382,9 @@ private Q_SLOTS:
 
     void settings_written_at_close_survive_a_restart() {
         ShellFolder folder;
-        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[MINE]\r\nKEEP=yes\r\n");
+        // The update entries show only with an update address.
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[MINE]\r\nKEEP=yes\r\n"
+                              "[LINKS]\r\nUPDATE=https://u.example.org\r\n");
         {
             auto window = folder.start();
             language_entry(*window, "English")->trigger();
@@ -377,7 +448,7 @@ private Q_SLOTS:
         folder.write_settings(contents);
         auto window = folder.start();
         QVERIFY(window->isVisible());
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
+        QCOMPARE(shown_title(*window), QStringLiteral("ZOR-TK-4 Orbelle V1.60b"));
         QVERIFY(window->cable_frame()->port_list()->currentIndex() >= 0);
         QVERIFY(window->close());
     }

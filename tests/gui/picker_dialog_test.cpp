@@ -2,6 +2,7 @@
 // drives them: clicking the control, choosing a button, OK and double-click,
 // the buttons a slot may choose, and the function cells of the sequence grid.
 #include <QApplication>
+#include <QHash>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,9 +143,22 @@ private Q_SLOTS:
         QCOMPARE(picker.button(55)->toolTip(), QStringLiteral("Warnblinker"));
         QVERIFY(picker.button(55)->isChecked());
         QCOMPARE(picker.selected_code(), std::optional<int>(55));
+        // A shortened caption keeps the beginning and (or only) the end of its name,
+        // marked "…", and no two different names read the same.
+        QHash<QString, QString> shown;
         for (int code = 0; code <= max_function_code; ++code) {
-            // Shortened captions are beginnings of the full name.
-            QVERIFY(picker.button(code)->toolTip().startsWith(picker.button(code)->text()));
+            const QRadioButton* b = picker.button(code);
+            if (b == nullptr) continue;
+            const QString text = b->text();
+            const QString full = b->toolTip();
+            if (text != full) {
+                const qsizetype cut = text.indexOf(QChar(0x2026));
+                QVERIFY2(cut >= 0, qPrintable(text));
+                QVERIFY(full.startsWith(text.left(cut)));
+                QVERIFY(full.endsWith(text.mid(cut + 1)));
+            }
+            QVERIFY2(!shown.contains(text) || shown.value(text) == full, qPrintable(text + " / " + shown.value(text) + " / " + full));
+            shown.insert(text, full);
         }
         // A code without a name selects nothing.
         picker.prepare(document_->project(), 10, 200, german());
@@ -224,6 +238,51 @@ private Q_SLOTS:
         when_picker_opens([](FunctionPickerDialog& picker) { picker.ok_button()->click(); });
         selector.choose();
         QCOMPARE(changed.count(), 1);
+    }
+
+    // The picker by keyboard: arrows move the choice to the nearest enabled
+    // button, Enter takes it, Esc and Cancel leave the slot as it was.
+    void picker_by_keyboard() {
+        FunctionSelector selector(*document_, 100);
+        when_picker_opens([](FunctionPickerDialog& picker) { picker.pick(31); });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), 31);
+
+        int moved_to = -1;
+        when_picker_opens([&moved_to](FunctionPickerDialog& picker) {
+            QWidget* start = picker.focusWidget();
+            QVERIFY(start == picker.button(31));
+            QTest::keyClick(start, Qt::Key_Down);
+            QVERIFY(picker.selected_code() && *picker.selected_code() != 31);
+            moved_to = *picker.selected_code();
+            QVERIFY(picker.focusWidget() == picker.button(moved_to));
+            QVERIFY(picker.button(moved_to)->mapTo(&picker, QPoint()).y() > picker.button(31)->mapTo(&picker, QPoint()).y());
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Return);
+        });
+        selector.choose();
+        QVERIFY(moved_to >= 0);
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
+
+        // Right and back left comes home; Esc keeps the slot's code.
+        when_picker_opens([](FunctionPickerDialog& picker) {
+            const int home = *picker.selected_code();
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Right);
+            QVERIFY(*picker.selected_code() != home);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Left);
+            QCOMPARE(*picker.selected_code(), home);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Up);
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Escape);
+        });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
+
+        when_picker_opens([](FunctionPickerDialog& picker) {
+            QTest::keyClick(picker.focusWidget(), Qt::Key_Up);
+            QVERIFY(picker.cancel_button()->isVisible());
+            picker.cancel_button()->click();
+        });
+        selector.choose();
+        QCOMPARE(int(document_->project().functions[100].code), moved_to);
     }
 
     void disabled_selector_does_not_open() {

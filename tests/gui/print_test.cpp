@@ -174,9 +174,16 @@ private Q_SLOTS:
         const QString demo = w.shell.file(QStringLiteral("demo/demo.zor"));
         QVERIFY(QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/../demo/demo.zor"), demo));
         QCOMPARE(demo_project_path(w.shell.path()), demo);
+        const QByteArray delivered = read_file(demo);
         w.demo->trigger();
-        QCOMPARE(qs(w.window->settings.project_file), demo);
         QVERIFY(w.window->document().project().sound(3).has_file());
+        // The demo opens as a copy: no file name, so Ctrl+S asks for one and the
+        // delivered file never changes; nor does it enter the recent list.
+        QVERIFY(w.window->settings.project_file.empty());
+        QVERIFY(w.window->settings.recent_files[0].empty());
+        QVERIFY(!w.window->settings.project_path.empty());
+        QVERIFY(qs(w.window->settings.project_path) != w.shell.file(QStringLiteral("demo")));
+        QCOMPARE(read_file(demo), delivered);
     }
 };
 

@@ -126,7 +126,11 @@ private Q_SLOTS:
         const QString file = w.project_path(QStringLiteral("truck.zor"));
         QVERIFY(QFile::exists(file));
         QCOMPARE(qs(w.window->settings.project_file), file);
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("truck.zor - ") + w.window->orbelle_version);
+        QCOMPARE(shown_title(*w.window), QStringLiteral("truck.zor - ") + w.window->orbelle_version);
+        w.edit_field(10, "6");
+        QCOMPARE(shown_title(*w.window), QStringLiteral("truck.zor* - ") + w.window->orbelle_version);
+        QVERIFY(w.commands->save());
+        QCOMPARE(shown_title(*w.window), QStringLiteral("truck.zor - ") + w.window->orbelle_version);
         QCOMPARE(qs(w.window->settings.recent_files[0]), file);
         QCOMPARE(qs(w.window->settings.recent_files[1]), QStringLiteral("/older/first.zor"));
         QCOMPARE(w.commands->projektordner(), w.project_path({}));
@@ -166,6 +170,28 @@ private Q_SLOTS:
         QCOMPARE(w.notes()->toPlainText(), QStringLiteral("Kipper mit Kran\nÖlpumpe & Licht"));
         QVERIFY(!w.window->project_changed);
         QCOMPARE(w.window->status_label()->text(), de(1055) + w.project_path(QStringLiteral("kipper.zor")));
+    }
+
+    // The delivered demo opens as a copy: Ctrl+S asks for a name and the
+    // delivered file stays as it was.
+    void the_demo_is_saved_under_a_new_name() {
+        ProjectWindow w;
+        w.edit_field(12, "9");
+        QVERIFY(w.save_as(QStringLiteral("demo.zor")));
+        QDir(w.shell.path()).mkpath(QStringLiteral("demo"));
+        const QString delivered = w.shell.file(QStringLiteral("demo/demo.zor"));
+        QVERIFY(QFile::copy(w.project_path(QStringLiteral("demo.zor")), delivered));
+        const QByteArray bytes = read_file(delivered);
+
+        QVERIFY(w.commands->open_file(delivered));
+        QVERIFY(w.window->settings.project_file.empty());
+        QCOMPARE(shown_title(*w.window), w.window->orbelle_version);
+        w.edit_field(12, "8");
+        w.dialogs->save_names << w.project_path(QStringLiteral("mine.zor"));
+        QVERIFY(w.commands->save());
+        QCOMPARE(read_file(delivered), bytes);
+        QCOMPARE(qs(w.window->settings.project_file), w.project_path(QStringLiteral("mine.zor")));
+        QVERIFY(w.dialogs->save_names.isEmpty());  // the dialog was asked
     }
 
     void open_dialog_starts_in_the_project_folder() {
@@ -233,7 +259,7 @@ private Q_SLOTS:
         w.dialogs->open_names << card + QStringLiteral("/backup/copy.zor");
         QVERIFY(!w.commands->open_project());
         QCOMPARE(w.dialogs->shown,
-                 QStringList({w.window->orbelle_version + QStringLiteral("|") + de(546) +
+                 QStringList({de(1931) + QStringLiteral("|") + de(546) +
                               QStringLiteral("\r\n\r\n") + de(547)}));
         QVERIFY(w.project() == before);
         QVERIFY(w.window->settings.project_file.empty());
@@ -272,7 +298,7 @@ private Q_SLOTS:
                  QStringList({de(271) + QStringLiteral("|") + de(273) + file + de(274)}));
         QCOMPARE(read_file(file) != old_bytes, saved);
         QCOMPARE(read_file(file).contains("Notiz=neu"), saved);
-        QCOMPARE(w.window->project_changed, !saved);
+        QCOMPARE(bool(w.window->project_changed), !saved);
         QVERIFY(w.project() == edited);
         QCOMPARE(w.window->isVisible(), !closes);
     }
@@ -324,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(w.project().servo_sliders[2], 1700);
         QVERIFY(w.window->settings.project_file.empty());
         QVERIFY(w.commands->projektordner().isEmpty());
-        QCOMPARE(w.window->windowTitle(), w.window->orbelle_version);
+        QCOMPARE(shown_title(*w.window), w.window->orbelle_version);
         QVERIFY(w.window->status_label()->text().isEmpty());
         QVERIFY(!w.window->project_changed);
         QVERIFY(!w.window->commands_locked());
@@ -414,7 +440,7 @@ private Q_SLOTS:
         QCOMPARE(read_file(target), QByteArray("old project"));
         QVERIFY(w.window->settings.project_file.empty());
         QVERIFY(w.window->project_changed);
-        QCOMPARE(w.window->windowTitle(), w.window->orbelle_version);
+        QCOMPARE(shown_title(*w.window), w.window->orbelle_version + QStringLiteral("*"));  // still unsaved
         QVERIFY(!w.window->commands_locked());
     }
 
@@ -445,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(qs(w.window->settings.project_file), w.project_path(QStringLiteral("r1.zor")));
         QCOMPARE(qs(w.window->settings.recent_files[0]), w.project_path(QStringLiteral("r1.zor")));
         QCOMPARE(qs(w.window->settings.recent_files[1]), w.project_path(QStringLiteral("r3.zor")));
-        QCOMPARE(w.window->windowTitle(), QStringLiteral("r1.zor - ") + w.window->orbelle_version);
+        QCOMPARE(shown_title(*w.window), QStringLiteral("r1.zor - ") + w.window->orbelle_version);
 
         // A recent file that has gone: the reader's message; nothing else moves.
         QFile::remove(w.project_path(QStringLiteral("r2.zor")));
@@ -471,7 +497,7 @@ private Q_SLOTS:
         ProjectWindow second("[FILES]\r\nLASTFILE=" + saved_path + "\r\n");
         QCOMPARE(second.project().notes, saved.notes);
         QCOMPARE(second.notes()->toPlainText(), QStringLiteral("vom letzten Mal"));
-        QCOMPARE(second.window->windowTitle(), QStringLiteral("last.zor - ") + second.window->orbelle_version);
+        QCOMPARE(shown_title(*second.window), QStringLiteral("last.zor - ") + second.window->orbelle_version);
         QVERIFY(!second.window->project_changed);
         QVERIFY(!second.window->commands_locked());
         QCOMPARE(second.window->status_label()->text(), de(1055) + qs(saved_path.toStdString()));
@@ -487,7 +513,7 @@ private Q_SLOTS:
         ProjectWindow w("[FILES]\r\nLASTFILE=" + foreign.toUtf8() + "\r\n");
         QCOMPARE(w.dialogs->shown.size(), 1);
         QVERIFY(w.window->settings.project_file.empty());
-        QCOMPARE(w.window->windowTitle(), w.window->orbelle_version);
+        QCOMPARE(shown_title(*w.window), w.window->orbelle_version);
         QCOMPARE(w.project().field(10), std::string("5"));
         QVERIFY(!w.window->commands_locked());
         // Save now asks for a file rather than writing over the foreign one.

@@ -39,6 +39,13 @@ inline QByteArray read_file(const QString& path) {
     return file.readAll();
 }
 
+// The title as the window manager shows it: "[*]" is "*" while the window is modified.
+inline QString shown_title(const QWidget& window) {
+    QString title = window.windowTitle();
+    title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+    return title;
+}
+
 // The texts a German and an English file give the shell; the tests compare with them.
 inline QMap<int, QString> german_texts() {
     return {{0, "Datei"}, {1, "SD-Karte"}, {2, "Sprache"}, {3, "Hilfe"}, {4, "&Neues Projekt"},
@@ -106,6 +113,7 @@ public:
         env.card_probe = probe;
         env.dialogs = dialogs;
         env.automatic_update_check = false;
+        env.desktop_language = QStringLiteral("English");  // whatever the machine's locale
         return env;
     }
     std::unique_ptr<MainWindow> start() {

@@ -191,6 +191,13 @@ private Q_SLOTS:
         QTest::mouseClick(w->drive_button(1), Qt::LeftButton);
         w->advance(5);
         QVERIFY(w->simulation().is_playing(3));
+
+        // Opened again in the same session: the label says it, no second box.
+        w.reset();
+        auto again = window_for(sounds, dialogs, true);
+        QTest::qWait(100);
+        QCOMPARE(dialogs->shown.size(), 1);
+        QVERIFY(!again->audio_running());
     }
 
     void too_large_sound_is_reported() {

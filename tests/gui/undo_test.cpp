@@ -2,6 +2,7 @@
 // one step, the menu names the step, loading clears the history, and the
 // changed-project mark follows undo back to the saved state.
 #include <QAction>
+#include <QLabel>
 #include <QLocale>
 
 #include "core/compare/project_compare.h"
@@ -60,6 +61,19 @@ private Q_SLOTS:
         w.project().output(3).function = 5;
         w.window->document().edited();
         QCOMPARE(w.undo->undo_action()->text(), QStringLiteral("&Rückgängig: Ausgang 3 Funktion"));
+
+        // After a change of language the steps and the status line speak the new one.
+        const QString german_status = w.window->status_label()->text();
+        QVERIFY(!german_status.isEmpty());
+        QFile::remove(w.shell.file(QStringLiteral("English.lang")));
+        QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/English.lang"), w.shell.file(QStringLiteral("English.lang")));
+        for (int i = 0; i < w.window->menus().languages.size(); ++i)
+            if (w.window->menus().languages[i]->text().remove(QLatin1Char('&')) == QStringLiteral("English"))
+                w.window->choose_language(i);
+        QCOMPARE(w.undo->undo_action()->text(), QStringLiteral("&Undo: Output 3 Function"));
+        w.undo->undo();
+        QCOMPARE(w.undo->redo_action()->text(), QStringLiteral("&Redo: Output 3 Function"));
+        QVERIFY(w.window->status_label()->text() != german_status);
     }
 
     void undo_back_to_the_saved_state_clears_the_changed_mark() {

@@ -10,6 +10,8 @@
 #include "core/compare/project_compare.h"
 #include "core/image/configuration_image.h"
 #include "core/interaction.h"
+#include "core/model/fields.h"
+#include "core/model/flag_options.h"
 #include "core/sounds/raw_conversion.h"
 #include "core/sounds/sound_table.h"
 #include "core/sounds/wav_check.h"
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr int master_volume_cv = 210;  // zor.cfg byte 4 is this image byte
 constexpr int zor_volume_byte = 4;
 constexpr int zor_marker_byte = 5;
+constexpr int named_bytes_limit = 40;
 constexpr std::size_t largest_card_file = 64u * 1024u * 1024u;  // bound for the small files read whole
 
 namespace t {
@@ -35,6 +38,7 @@ constexpr int extra_raw = 1746;
 constexpr int raw_content = 1747;
 constexpr int not_converted = 1748;
 constexpr int no_folder = 1754;
+constexpr int named_byte = 1933;
 }  // namespace t
 
 // Answers nothing and shows nothing: the verify lists its findings itself.
@@ -55,6 +59,27 @@ std::optional<std::string> read_whole(const fs::path& path) {
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
     return bytes;
+}
+
+// The value of the pages behind a configuration byte, as "page / caption": the
+// field of that number, or a box whose bit in it differs. Empty when none is found.
+std::string value_name_of_byte(const Project& project, int cv, unsigned differing_bits, const TextLookup& text) {
+    const auto single = [&](const Project& changed) -> std::string {
+        const std::vector<ValueDifference> d = compare_projects(project, changed, text);
+        return d.size() == 1 ? d.front().page + " / " + d.front().caption : std::string();
+    };
+    if (cv >= 0 && cv < field_cv_limit) {
+        Project probe = project;
+        probe.set_field(cv, project.field(cv) == "1" ? "2" : "1");
+        if (std::string name = single(probe); !name.empty()) return name;
+    }
+    for (const FlagOption& option : flag_options) {
+        if (option.cv != cv || option.bit < 0 || !(differing_bits & (1u << option.bit))) continue;
+        Project probe = project;
+        probe.set_flag(option.flag, !project.flag(option.flag));
+        if (std::string name = single(probe); !name.empty()) return name;
+    }
+    return {};
 }
 
 class Verifier {
@@ -81,6 +106,27 @@ public:
         if (card->size() != expected.size())
             note(t::size, "%1 hat %2 Bytes, erwartet %3.",
                  {name, std::to_string(card->size()), std::to_string(expected.size())});
+    }
+
+    // config.cfg byte by byte: each differing byte named by the value it holds where one is known.
+    void compare_configuration(std::string_view expected, const Project& project) {
+        const std::optional<std::string> card = read_whole(folder_ / "config.cfg");
+        if (!card || card->size() != expected.size()) return compare_file("config.cfg", expected);
+        int named = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto have = static_cast<unsigned char>((*card)[i]);
+            const auto want = static_cast<unsigned char>(expected[i]);
+            if (have == want) continue;
+            // Naming compares projects; a card of another project is told by number beyond the first few.
+            const std::string name =
+                ++named <= named_bytes_limit ? value_name_of_byte(project, static_cast<int>(i), have ^ want, text_) : "";
+            if (name.empty())
+                note(t::differs_at, "%1 weicht ab Byte %2 ab (Karte %3, Projekt %4).",
+                     {"config.cfg", std::to_string(i), std::to_string(have), std::to_string(want)});
+            else
+                note(t::named_byte, "%1 Byte %2 (%3): Karte %4, Projekt %5.",
+                     {"config.cfg", std::to_string(i), name, std::to_string(have), std::to_string(want)});
+        }
     }
 
     void compare_zor(int volume_code) {
@@ -211,7 +257,7 @@ CardVerifyResult verify_card(const Project& project, const std::string& card_fol
     const auto bytes = [](const auto& array) {
         return std::string_view(reinterpret_cast<const char*>(array.data()), array.size());
     };
-    v.compare_file("config.cfg", bytes(image.image()));
+    v.compare_configuration(bytes(image.image()), project);
     v.compare_file("a_seq.cfg", bytes(checked.output_sequence_image));
     v.compare_file("f_seq.cfg", bytes(checked.function_sequence_image));
     v.compare_zor(image.image()[master_volume_cv]);

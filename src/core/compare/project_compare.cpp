@@ -9,6 +9,8 @@
 #include "core/model/fields.h"
 #include "core/model/function_codes.h"
 #include "core/model/function_codes_outputs.h"
+#include "core/sequences/output_sequence.h"
+#include "core/sequences/sequence_layout.h"
 #include "core/sounds/sound_triggers.h"
 
 namespace orbelle {
@@ -37,7 +39,16 @@ constexpr int step_n = 1723;
 constexpr int position = 1724;
 constexpr int time = 1725;
 constexpr int light_row_n = 1726;
-constexpr int byte_n = 1727;
+constexpr int seq_steps = 1917;
+constexpr int seq_loop_start = 1918;
+constexpr int seq_loop_end = 1919;
+constexpr int seq_immediate_stop = 1920;
+constexpr int seq_takes_part = 1921;
+constexpr int seq_level = 1922;
+constexpr int seq_duration = 1923;
+constexpr int seq_mode = 1924;
+constexpr int seq_function = 1925;
+constexpr int seq_switch = 1926;
 constexpr int slider_n = 1728;
 constexpr int operating_mode = 1729;
 constexpr int notes = 1730;
@@ -68,7 +79,7 @@ struct FieldCaption {
 };
 constexpr FieldCaption field_captions[] = {
     {10, page::driving, 1205, 1, "Nullpunkttotbereich:"},
-    {11, page::driving, 1205, 2, "Hystersis Stand/Fahrt/Gänge:"},
+    {11, page::driving, 1205, 2, "Hysterese Stand/Fahrt/Gänge:"},
     {12, page::driving, 1205, 3, "Schwelle für Verzögern:"},
     {13, page::driving, 1205, 4, "Schwelle für Beschleunigen:"},
     {47, page::driving, 0, -1, "Geschwindigkeit"},
@@ -667,18 +678,50 @@ private:
         }
     }
 
+    // A sequence byte named as the editors show it: sequence, step and field.
+    std::string sequence_byte_caption(bool output_sequences, std::size_t byte) const {
+        const int block = output_sequences ? output_sequence_block_size : function_sequence_block_size;
+        const std::string seq = number(static_cast<int>(byte) / block + 1);
+        const int at = static_cast<int>(byte) % block;
+        const auto named = [&](int id, const char* german, std::vector<std::string> args) {
+            args.insert(args.begin(), seq);
+            return fill_text(tx(id, german), args);
+        };
+        if (at == 0) return named(t::seq_steps, "Sequenz %1: Anzahl Schritte", {});
+        if (at == 1) return named(t::seq_loop_start, "Sequenz %1: Schleifenanfang", {});
+        if (at == 2) return named(t::seq_loop_end, "Sequenz %1: Schleifenende", {});
+        if (output_sequences) {
+            namespace o = output_sequence_offsets;
+            if (at == o::immediate_stop) return named(t::seq_immediate_stop, "Sequenz %1: Sofortstopp", {});
+            if (at < o::levels) return named(t::seq_takes_part, "Sequenz %1: Ausgang %2 beteiligt", {number(at - o::takes_part + 1)});
+            if (at < o::durations)
+                return named(t::seq_level, "Sequenz %1, Schritt %2: Ausgang %3",
+                             {number((at - o::levels) % max_sequence_steps + 1), number((at - o::levels) / max_sequence_steps + 1)});
+            return named(t::seq_duration, "Sequenz %1, Schritt %2: Dauer", {number(at - o::durations + 1)});
+        }
+        if (at == 3) return named(t::seq_mode, "Sequenz %1: Modus", {});
+        const std::string step = number((at - 4) / 3 + 1);
+        switch ((at - 4) % 3) {
+            case 0: return named(t::seq_function, "Sequenz %1, Schritt %2: Funktion", {step});
+            case 1: return named(t::seq_switch, "Sequenz %1, Schritt %2: Schalter", {step});
+            default: return named(t::seq_duration, "Sequenz %1, Schritt %2: Dauer", {step});
+        }
+    }
+
     template <std::size_t N>
-    void compare_image(const std::array<std::uint8_t, N>& x, const std::array<std::uint8_t, N>& y, int pg,
-                       const std::string& key) {
+    void compare_sequence_image(const std::array<std::uint8_t, N>& x, const std::array<std::uint8_t, N>& y, int pg,
+                                const std::string& key) {
+        const bool output_sequences = pg == page::output_sequences;
         for (std::size_t i = 0; i < N; ++i)
             if (x[i] != y[i])
                 add(key + " " + number(static_cast<long long>(i)), ValuePlace{5, pg, {}},
-                    tx(t::byte_n, "Byte %1", number(static_cast<long long>(i))), number(x[i]), number(y[i]));
+                    sequence_byte_caption(output_sequences, i), number(x[i]), number(y[i]));
     }
 
     void compare_images() {
-        compare_image(a_.output_sequence_image, b_.output_sequence_image, page::output_sequences, "a_seq byte");
-        compare_image(a_.function_sequence_image, b_.function_sequence_image, page::function_sequences, "f_seq byte");
+        compare_sequence_image(a_.output_sequence_image, b_.output_sequence_image, page::output_sequences, "a_seq byte");
+        compare_sequence_image(a_.function_sequence_image, b_.function_sequence_image, page::function_sequences,
+                               "f_seq byte");
     }
 
     void compare_sounds() {
@@ -700,8 +743,9 @@ private:
                 add(key + "outputs", p, name + tx(t::sound_outputs, "Ausgänge (Bits)"), number(x.outputs),
                     number(y.outputs));
             // Length, samples and stamp follow the file; they only count when the file is the same.
-            if (x.file == y.file && (x.samples != y.samples || x.rate != y.rate || x.stamp != y.stamp ||
-                                     x.length_text != y.length_text))
+            // The length text is the sample count as shown: compared as the value, not the text
+            // (an empty slot reads "0:00.000" or "0,000 s" depending on where it came from).
+            if (x.file == y.file && (x.samples != y.samples || x.rate != y.rate || x.stamp != y.stamp))
                 add(key + "measure", p, name + x.file, x.length_text + " " + x.stamp, y.length_text + " " + y.stamp);
         }
     }

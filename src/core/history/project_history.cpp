@@ -61,6 +61,14 @@ const Project& ProjectHistory::redo() {
     return current_;
 }
 
+void ProjectHistory::rename(const std::function<std::string(const Project&, const Project&)>& name_of) {
+    // In time order: undo_[0].before .. undo_.back().before, current_, redo_.back().before .. redo_[0].before.
+    for (std::size_t i = 0; i < undo_.size(); ++i)
+        undo_[i].name = name_of(undo_[i].before, i + 1 < undo_.size() ? undo_[i + 1].before : current_);
+    for (std::size_t k = 0; k < redo_.size(); ++k)
+        redo_[k].name = name_of(k + 1 < redo_.size() ? redo_[k + 1].before : current_, redo_[k].before);
+}
+
 void ProjectHistory::mark_saved() {
     saved_ = current_;
     sealed_ = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "core/model/project.h"
@@ -45,6 +46,10 @@ public:
     // redo came back to that state.
     void mark_saved();
     bool at_saved() const { return saved_ && *saved_ == current_; }
+
+    // Names every step anew from the project before and after it (the names
+    // follow a change of language).
+    void rename(const std::function<std::string(const Project& before, const Project& after)>& name_of);
 
     std::size_t undo_count() const { return undo_.size(); }
     std::size_t redo_count() const { return redo_.size(); }

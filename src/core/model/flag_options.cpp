@@ -22,7 +22,7 @@ constexpr std::array<FlagOption, flag_count> table{{
     {F::servo_output_2, "chk_cv001", 7, 5, 7, "Servoausgang 2 ein"},
 
     {F::undervoltage_mutes_sound, "chk_cv006", 0, 6, 0, "Bei Unterspannung: Sound ausschalten"},
-    {F::undervoltage_outputs_off, "chk_cv006", 1, 6, 1, "Bei Unterspannung: Augänge ausschalten"},
+    {F::undervoltage_outputs_off, "chk_cv006", 1, 6, 1, "Bei Unterspannung: Ausgänge ausschalten"},
     {F::servo1_extended_travel, "chk_cv006", 4, 6, 4, "Erweiterter Servoweg (0,700 - 2,300ms)"},
     {F::servo2_extended_travel, "chk_cv006", 5, 6, 5, "Erweiterter Servoweg (0,700 - 2,300ms)"},
     {F::servo1_auto_home, "chk_cv006", 6, 6, 6,

@@ -1,5 +1,7 @@
 #include "gui/compare/compare_tools.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +47,7 @@ constexpr int differences = 1713;
 constexpr int new_project = 1739;
 constexpr int card_matches = 1740;
 constexpr int card_differs = 1749;
+constexpr int card_differs_once = 1900;
 constexpr int verifying = 1750;
 constexpr int verify_title = 1751;
 constexpr int title = 1753;
@@ -124,9 +127,20 @@ CompareDialog::CompareDialog(MainWindow& window, const QString& other_name, std:
     list_->setColumnCount(4);
     list_->setHeaderLabels({text_or(window, t::page, "Seite"), text_or(window, t::caption, "Bezeichnung"),
                             this_project_name(window), other_name});
-    for (const ValueDifference& d : differences_)
-        new QTreeWidgetItem(list_, {qs(d.page), qs(d.caption), qs(d.left), qs(d.right)});
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (const ValueDifference& d : differences_) {
+        auto* item = new QTreeWidgetItem(list_, {qs(d.page), qs(d.caption), qs(d.left), qs(d.right)});
+        // A text cut short by its column shows whole as the tooltip.
+        for (int column = 0; column < 4; ++column) item->setToolTip(column, item->text(column));
+    }
+    // Page and caption give way, so that both values show at the dialog's size.
+    QHeaderView* header = list_->header();
+    header->setStretchLastSection(false);
+    const int widest[3] = {160, 320, 160};
+    for (int column = 0; column < 3; ++column) {
+        list_->resizeColumnToContents(column);
+        list_->setColumnWidth(column, std::min(list_->columnWidth(column), widest[column]));
+    }
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(list_);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const int row = list_->indexOfTopLevelItem(item);
@@ -137,7 +151,7 @@ CompareDialog::CompareDialog(MainWindow& window, const QString& other_name, std:
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     layout->addWidget(buttons);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(760, 440);
+    resize(860, 460);
 }
 
 // ------------------------------------------------------------ card verify ----
@@ -204,6 +218,8 @@ void CardVerifyDialog::start() {
             self->summary_->setText(
                 result.findings.empty()
                     ? text_or(self->window_, t::card_matches, "Die Karte enthält das Projekt.")
+                : result.findings.size() == 1
+                    ? text_or(self->window_, t::card_differs_once, "Die Karte weicht in einem Punkt vom Projekt ab.")
                     : text_or(self->window_, t::card_differs, "Die Karte weicht in %1 Punkten vom Projekt ab.")
                           .replace(QStringLiteral("%1"), QString::number(result.findings.size())));
             Q_EMIT self->finished_verify(result.matches());

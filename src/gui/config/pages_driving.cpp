@@ -49,7 +49,7 @@ void build_driving_sound_page(PageBuilder& b, QWidget* page) {
     grid->addWidget(b.caption_button(motors[0], {155, -1, "1 Antriebsmotor für Fahrsound"}), row++, 0, 1, 3);
     grid->addWidget(b.caption_button(motors[1], {156, -1, "2 Antriebsmotoren für Fahrsound"}), row++, 0, 1, 3);
     b.field_row(grid, row++, opt(1, "Nullpunkttotbereich:"), 10);
-    b.field_row(grid, row++, opt(2, "Hystersis Stand/Fahrt/Gänge:"), 11);
+    b.field_row(grid, row++, opt(2, "Hysterese Stand/Fahrt/Gänge:"), 11);
     b.field_row(grid, row++, opt(3, "Schwelle für Verzögern:"), 12);
     b.field_row(grid, row++, opt(4, "Schwelle für Beschleunigen:"), 13);
     grid->addWidget(b.label(frame, opt(5, "Gänge vorwärts:")), row, 0);

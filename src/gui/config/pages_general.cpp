@@ -64,7 +64,7 @@ QGroupBox* battery_frame(PageBuilder& b, QWidget* parent) {
     b.field_row(grid, 0, t(1, "Schwelle Akku laden (V):"), 213);
     b.field_row(grid, 1, t(2, "Schwelle Unterspannung (V):"), 212);
     grid->addWidget(b.flag(frame, Flag::undervoltage_mutes_sound, t(3, "Bei Unterspannung: Sound ausschalten")), 2, 0, 1, 3);
-    grid->addWidget(b.flag(frame, Flag::undervoltage_outputs_off, t(4, "Bei Unterspannung: Augänge ausschalten")), 3, 0, 1, 3);
+    grid->addWidget(b.flag(frame, Flag::undervoltage_outputs_off, t(4, "Bei Unterspannung: Ausgänge ausschalten")), 3, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     return frame;
 }

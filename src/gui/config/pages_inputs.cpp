@@ -17,6 +17,9 @@ namespace {
 
 namespace pt = page_text;
 Caption vk(int piece, const char* german) { return {pt::varnik, piece, german}; }
+
+// "Multikanal|für": the German words inside the multiswitch type names.
+constexpr int multiswitch_words = 1903;
 Caption dq(int piece, const char* german) { return {pt::drqts, piece, german}; }
 
 // A label shown and enabled with function slot k.
@@ -74,9 +77,15 @@ QGroupBox* varnik_type(PageBuilder& b, QWidget* parent, int decoder) {
     ListEntries types = [binder, decoder](const Project&, const DerivedState&) {
         QStringList entries;
         const VarnikDecoder& dec = varnik_decoders[static_cast<std::size_t>(decoder)];
-        for (int t = 0; t < multiswitch_type_count; ++t)
-            entries << (t == manual_multiswitch_type ? binder->text_of(vk(2, "Manuelle Einstellung"))
-                                                     : qs(multiswitch_type_name(t, dec)));
+        // The type names are the makers' names; their few German words follow the language.
+        const QString multichannel = binder->text_of({multiswitch_words, 0, "Multikanal"});
+        const QString for_word = binder->text_of({multiswitch_words, 1, "für"});
+        for (int t = 0; t < multiswitch_type_count; ++t) {
+            QString name = qs(multiswitch_type_name(t, dec));
+            name.replace(QStringLiteral("Multikanal"), multichannel);
+            name.replace(QStringLiteral(" für "), QLatin1Char(' ') + for_word + QLatin1Char(' '));
+            entries << (t == manual_multiswitch_type ? binder->text_of(vk(2, "Manuelle Einstellung")) : name);
+        }
         return entries;
     };
     layout->addWidget(make_list(b.binder(), d.type_list, types, frame));

@@ -65,6 +65,10 @@ UndoController::UndoController(MainWindow& window)
     connect(qApp, &QApplication::focusChanged, this, [this] { history_.seal(); });
     window.caption_bindings().add(text_edit_menu, [this](const QString& caption) {
         menu_->setTitle(with_default(caption, "&Bearbeiten"));
+        // The steps' names follow the language as well.
+        history_.rename([this](const Project& before, const Project& after) {
+            return change_name(compare_projects(before, after, text_lookup(window_.texts())), text_lookup(window_.texts()));
+        });
         update_actions();
     });
 

@@ -5,12 +5,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 
 #include "core/ini/file_io.h"
@@ -64,6 +65,12 @@ PrintCommands::PrintCommands(MainWindow& window) : QObject(&window), window_(win
         QPrintPreviewDialog dialog(&printer, &window_);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                 [this](QPrinter* target) { paint_printout(printout(), *target); });
+        // Most of the screen, the page as wide as the view: readable at once.
+        if (const QScreen* screen = window_.screen()) {
+            const QRect area = screen->availableGeometry();
+            dialog.resize(area.width() * 3 / 4, area.height() * 9 / 10);
+        }
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) view->fitToWidth();
         dialog.exec();
     };
     ask_pdf_path = [this]() {
@@ -102,8 +109,14 @@ void PrintCommands::install() {
 }
 
 Printout PrintCommands::printout() const {
+    // The date as the chosen language writes it (the command line's pattern), not as the desktop does.
+    QString pattern = window_.text(1602);
+    if (pattern.isEmpty()) pattern = QStringLiteral("%d.%m.%Y");
+    pattern.replace(QStringLiteral("%d"), QStringLiteral("dd"))
+        .replace(QStringLiteral("%m"), QStringLiteral("MM"))
+        .replace(QStringLiteral("%Y"), QStringLiteral("yyyy"));
     PrintSources sources{text_lookup(window_.texts()), ss(window_.orbelle_version), window_.settings.project_file,
-                         ss(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat))};
+                         ss(QDate::currentDate().toString(pattern))};
     if (!window_.text(1600).isEmpty()) sources.drqts_a_suffix = ss(window_.text(1600));
     if (!window_.text(1601).isEmpty()) sources.drqts_d_suffix = ss(window_.text(1601));
     return function_assignment_printout(window_.document().project(), sources);

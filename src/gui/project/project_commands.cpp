@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
+#include "core/install/data_folder.h"
 #include "core/model/new_project.h"
 #include "core/project/project_reader.h"
 #include "core/text/paths.h"
@@ -125,9 +128,16 @@ bool ProjectCommands::open_file(const QString& path) {
     projektordner_ = qs(state.projektordner);
     window_.settings.project_path = state.projektordner;
     window_.settings.sound_path = state.projektordner;
+    if (is_delivered_file(path)) {
+        // The demo opens as a copy: without a file name its first save asks for
+        // one, in the user's documents, and the delivered files never change.
+        window_.settings.project_file.clear();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        window_.settings.project_path = ss(documents.isEmpty() ? QDir::homePath() : documents);
+    }
     show_project_file();
     window_.recent_files_update();
-    window_.set_status(window_.text(text_opened) + path);
+    window_.set_status_from_texts([this, path] { return window_.text(text_opened) + path; });
     window_.project_changed = false;
     return true;
 }
@@ -188,7 +198,7 @@ bool ProjectCommands::save_to(const QString& path) {
     window_.settings.sound_path = folder;
     show_project_file();
     window_.recent_files_update();
-    window_.set_status(window_.text(text_saved) + path);
+    window_.set_status_from_texts([this, path] { return window_.text(text_saved) + path; });
     window_.project_changed = false;
     return true;
 }
@@ -203,7 +213,7 @@ QString ProjectCommands::changed_status_text() const {
 
 void ProjectCommands::status_konfiguration_changed() {
     if (window_.project_loading || window_.document().filling()) return;
-    window_.set_status(changed_status_text());
+    window_.set_status_from_texts([this] { return changed_status_text(); });
 }
 
 // --------------------------------------------------------------- helpers ----
@@ -227,16 +237,23 @@ bool ProjectCommands::is_card_backup_file(const QString& path) const {
     return folder.compare(backup, letter ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
+bool ProjectCommands::is_delivered_file(const QString& path) const {
+    const QString demo = QFileInfo(qs(data_folder(ss(window_.program_folder()))) + QStringLiteral("/demo")).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !demo.isEmpty() && file.startsWith(demo + QLatin1Char('/'));
+}
+
 void ProjectCommands::show_card_backup_refusal() {
-    dialogs_->show(&window_, window_.orbelle_version,
+    dialogs_->show(&window_, window_.text(1931).isEmpty() ? window_.orbelle_version : window_.text(1931),
                    window_.text(text_backup_refused) + crlf + crlf + window_.text(text_backup_hint),
                    MessageIcon::error);
 }
 
 void ProjectCommands::show_project_file() {
     const std::string& file = window_.settings.project_file;
-    window_.setWindowTitle(file.empty() ? window_.orbelle_version
-                                        : qs(file_part(file)) + QStringLiteral(" - ") + window_.orbelle_version);
+    // "[*]" shows as "*" while the project has unsaved changes.
+    window_.setWindowTitle(file.empty() ? window_.orbelle_version + QStringLiteral("[*]")
+                                        : qs(file_part(file)) + QStringLiteral("[*] - ") + window_.orbelle_version);
     window_.notes_panel()->show_project_path(projektordner_, qs(file));
 }
 

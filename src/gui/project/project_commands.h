@@ -57,6 +57,8 @@ private:
     // a Yes whose save did not happen).
     bool may_replace_project();
     bool is_card_backup_file(const QString& path) const;
+    // A project delivered with the program (the demo folder): opened as a copy.
+    bool is_delivered_file(const QString& path) const;
     void show_project_file();
     void show_card_backup_refusal();
     QString file_filter() const;

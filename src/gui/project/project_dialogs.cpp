@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 
 #include "gui/error_message.h"
@@ -26,15 +27,19 @@ QMessageBox::Icon box_icon(MessageIcon icon) {
 orbelle::Answer StandardProjectDialogs::ask(QWidget* parent, const QString& title, const QString& text,
                                             AskButtons buttons, MessageIcon icon) {
     QMessageBox::StandardButtons choice = QMessageBox::Yes | QMessageBox::No;
-    if (buttons == AskButtons::yes_no_cancel) choice |= QMessageBox::Cancel;
+    // Three answers are the save question's: Save, Discard and Cancel say what they do.
+    if (buttons == AskButtons::yes_no_cancel) choice = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     // OK / Cancel boxes (a missing sound file) name their buttons as their text does.
     if (buttons == AskButtons::ok_cancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
     QMessageBox box(box_icon(icon), title, display_line_breaks(text), choice, parent);
-    box.setDefaultButton(buttons == AskButtons::ok_cancel ? QMessageBox::Ok : QMessageBox::Yes);
+    box.setDefaultButton(buttons == AskButtons::ok_cancel       ? QMessageBox::Ok
+                         : buttons == AskButtons::yes_no_cancel ? QMessageBox::Save
+                                                                : QMessageBox::Yes);
     const int button = box.exec();
-    if (button == QMessageBox::Yes || button == QMessageBox::Ok) return orbelle::Answer::yes;
+    if (button == QMessageBox::Yes || button == QMessageBox::Ok || button == QMessageBox::Save)
+        return orbelle::Answer::yes;
     if (buttons == AskButtons::ok_cancel) return orbelle::Answer::cancel;
-    if (button == QMessageBox::No) return orbelle::Answer::no;
+    if (button == QMessageBox::No || button == QMessageBox::Discard) return orbelle::Answer::no;
     // Escape on a Yes/No box means No.
     return buttons == AskButtons::yes_no_cancel ? orbelle::Answer::cancel : orbelle::Answer::no;
 }
@@ -44,14 +49,31 @@ void StandardProjectDialogs::show(QWidget* parent, const QString& title, const Q
     box.exec();
 }
 
+namespace {
+
+// A file dialog large enough to read names, sizes and dates at once.
+QString run_file_dialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& start, const QString& filter) {
+    QFileDialog dialog(parent, QString(), start, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    QSize size(900, 560);
+    if (parent != nullptr && parent->screen() != nullptr)
+        size = size.boundedTo(parent->screen()->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 QString StandardProjectDialogs::open_file_name(QWidget* parent, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+    return run_file_dialog(parent, QFileDialog::AcceptOpen, folder, filter);
 }
 
 QString StandardProjectDialogs::save_file_name(QWidget* parent, const QString& folder, const QString& suggestion,
                                                const QString& filter) {
     const QString start = suggestion.isEmpty() ? folder : folder + QLatin1Char('/') + suggestion;
-    return QFileDialog::getSaveFileName(parent, QString(), start, filter);
+    return run_file_dialog(parent, QFileDialog::AcceptSave, start, filter);
 }
 
 QString name_filter_from_list(const QString& list) {

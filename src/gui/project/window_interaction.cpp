@@ -26,18 +26,25 @@ void WindowInteraction::progress(int file_percent, int overall_percent) {
 }
 
 orbelle::Answer WindowInteraction::ask(const Question& question) {
-    return dialogs_->ask(&window_, title_or_default(question.title), qs(question.message), question.buttons,
+    return dialogs_->ask(&window_, title_or_default(question.title, question.icon), qs(question.message), question.buttons,
                          question.icon);
 }
 
 void WindowInteraction::show(const Message& message) {
-    dialogs_->show(&window_, title_or_default(message.title), qs(message.message), message.icon);
+    dialogs_->show(&window_, title_or_default(message.title, message.icon), qs(message.message), message.icon);
 }
 
 void WindowInteraction::state(int code) { window_.state_code = code; }
 
-QString WindowInteraction::title_or_default(const std::string& title) const {
-    return title.empty() ? window_.orbelle_version : qs(title);
+QString WindowInteraction::title_or_default(const std::string& title, MessageIcon icon) const {
+    if (!title.empty()) return qs(title);
+    // A box titled with the program's name says nothing the title bar does not.
+    int id = 1930;
+    if (icon == MessageIcon::error) id = 1927;
+    else if (icon == MessageIcon::exclamation) id = 1928;
+    else if (icon == MessageIcon::question) id = 1929;
+    const QString kind = window_.text(id);
+    return kind.isEmpty() ? window_.orbelle_version : kind;
 }
 
 }  // namespace orbelle::gui

@@ -22,7 +22,8 @@ public:
     void state(int code) override;
 
 private:
-    QString title_or_default(const std::string& title) const;
+    // The box's own title, or one saying what kind of news it brings.
+    QString title_or_default(const std::string& title, MessageIcon icon) const;
 
     MainWindow& window_;
     std::shared_ptr<ProjectDialogs> dialogs_;

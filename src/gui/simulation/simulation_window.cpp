@@ -240,6 +240,10 @@ void SimulationWindow::start_audio() {
     }
     audio_label_->setText(text(1542) + text(1543));
     // The simulation stays usable without sound: the sliders, labels and live view work.
+    // Said once per session; the label keeps saying it.
+    static bool told = false;
+    if (told) return;
+    told = true;
     options_.dialogs->show(this, text(365), text(439) + QStringLiteral("\r\n\r\n") + text(1530),
                            MessageIcon::exclamation);
 }

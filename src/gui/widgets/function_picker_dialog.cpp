@@ -1,10 +1,15 @@
 #include "gui/widgets/function_picker_dialog.h"
 
+#include <cstdlib>
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QSet>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -23,6 +28,7 @@ namespace {
 
 constexpr int text_title = 592;
 constexpr int text_ok = 1270;
+constexpr int text_cancel = 1904;
 constexpr int button_width = 165;
 constexpr int rows_per_column = 15;
 const QColor chosen_colour(170, 255, 170);
@@ -127,9 +133,15 @@ void FunctionPickerDialog::build() {
     bottom->addWidget(frames_[3], 0, Qt::AlignTop);
     bottom->addLayout(side);
     bottom->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cancel_->setObjectName(QStringLiteral("cmd_abbrechen"));
+    cancel_->setMinimumWidth(100);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
@@ -170,6 +182,7 @@ void FunctionPickerDialog::retranslate(const TextTable& texts) {
         frames_[f]->setTitle(frame_specs[f].text_id == 0 ? QString::fromUtf8(frame_specs[f].fallback)
                                                           : text_or(texts, frame_specs[f].text_id, frame_specs[f].fallback));
     ok_->setText(text_or(texts, text_ok, "OK"));
+    cancel_->setText(text_or(texts, text_cancel, "Abbrechen"));
 }
 
 void FunctionPickerDialog::shorten_captions() {
@@ -178,13 +191,28 @@ void FunctionPickerDialog::shorten_captions() {
     option.initFrom(this);
     const int room = button_width - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &option) -
                      style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option) - 4;
+    // Shortened with "…" in the middle, which keeps the beginning and the end
+    // ("Ausgang 1 (Sch…werfer)"); where two different names would then read the
+    // same, from the left, keeping the end that tells them apart. The tooltip
+    // holds the whole name.
+    const auto shortened = [&](int code, Qt::TextElideMode mode) {
+        const QRadioButton* b = buttons_[static_cast<std::size_t>(code)];
+        return QFontMetrics(b->font()).elidedText(full_names_[static_cast<std::size_t>(code)], mode, room);
+    };
+    QHash<QString, QString> first_name_of;
+    QSet<QString> ambiguous;
+    for (int code = 0; code <= max_function_code; ++code) {
+        if (buttons_[static_cast<std::size_t>(code)] == nullptr) continue;
+        const QString caption = shortened(code, Qt::ElideMiddle);
+        const QString& full = full_names_[static_cast<std::size_t>(code)];
+        if (first_name_of.contains(caption) && first_name_of.value(caption) != full) ambiguous.insert(caption);
+        else first_name_of.insert(caption, full);
+    }
     for (int code = 0; code <= max_function_code; ++code) {
         QRadioButton* b = buttons_[static_cast<std::size_t>(code)];
         if (b == nullptr) continue;
-        const QFontMetrics metrics(b->font());
-        QString caption = full_names_[static_cast<std::size_t>(code)];
-        while (!caption.isEmpty() && metrics.horizontalAdvance(caption) > room) caption.chop(1);
-        b->setText(caption);
+        const QString caption = shortened(code, Qt::ElideMiddle);
+        b->setText(ambiguous.contains(caption) ? shortened(code, Qt::ElideLeft) : caption);
         b->setToolTip(full_names_[static_cast<std::size_t>(code)]);
     }
 }
@@ -210,8 +238,18 @@ std::optional<int> FunctionPickerDialog::choose(const Project& project, int slot
     adjustSize();
     if (QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr)
         move(owner->geometry().center() - rect().center());
-    if (selected_ && button(*selected_)->isEnabled()) button(*selected_)->setFocus();
-    else ok_->setFocus();
+    if (selected_ && button(*selected_)->isEnabled()) {
+        button(*selected_)->setFocus();
+    } else {
+        // Arrows start from the first button that can be chosen.
+        QWidget* first = ok_;
+        for (QRadioButton* b : buttons_)
+            if (b != nullptr && b->isEnabled()) {
+                first = b;
+                break;
+            }
+        first->setFocus();
+    }
     if (exec() != QDialog::Accepted) return std::nullopt;
     return selected_;
 }
@@ -223,7 +261,51 @@ void FunctionPickerDialog::pick(int code) {
     accept();
 }
 
+std::optional<int> FunctionPickerDialog::neighbour(int code, int key) const {
+    const QRadioButton* from = button(code);
+    if (from == nullptr) return std::nullopt;
+    const QPoint start = from->mapTo(this, from->rect().center());
+    std::optional<int> best;
+    int best_cost = 0;
+    for (int other = 0; other <= max_function_code; ++other) {
+        const QRadioButton* b = buttons_[static_cast<std::size_t>(other)];
+        if (b == nullptr || other == code || !b->isEnabled()) continue;
+        const QPoint d = b->mapTo(this, b->rect().center()) - start;
+        // Along the key's direction, nearest first; a step aside costs more than a step ahead.
+        int ahead = 0, aside = 0;
+        switch (key) {
+            case Qt::Key_Up: ahead = -d.y(); aside = d.x(); break;
+            case Qt::Key_Down: ahead = d.y(); aside = d.x(); break;
+            case Qt::Key_Left: ahead = -d.x(); aside = d.y(); break;
+            default: ahead = d.x(); aside = d.y(); break;
+        }
+        if (ahead <= 0) continue;
+        const int cost = ahead + 4 * std::abs(aside);
+        if (!best || cost < best_cost) {
+            best = other;
+            best_cost = cost;
+        }
+    }
+    return best;
+}
+
 bool FunctionPickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // Arrows move the choice from button to button; Enter takes it, Esc leaves it.
+        auto* b = qobject_cast<QRadioButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (b != nullptr && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+            if (const auto next = neighbour(group_->id(b), key)) {
+                select(*next);
+                button(*next)->setFocus();
+            }
+            return true;
+        }
+        if (b != nullptr && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (b->isEnabled()) pick(group_->id(b));
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         auto* b = qobject_cast<QRadioButton*>(watched);
         if (b != nullptr && b->isEnabled()) {

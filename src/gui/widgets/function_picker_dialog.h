@@ -1,8 +1,9 @@
 #pragma once
 // The function picker ("Funktionsauswahl"): one option button per function code
-// 0..138 in six frames, and "OK". Opened for one function slot, it enables only
-// the codes that slot may hold in the current configuration; OK or a
-// double-click on a button closes it with the chosen code.
+// 0..138 in six frames, "OK" and "Cancel". Opened for one function slot, it
+// enables only the codes that slot may hold in the current configuration; OK,
+// Enter or a double-click on a button closes it with the chosen code, the
+// arrow keys move the choice, Esc and Cancel close it without a change.
 #include <QDialog>
 #include <array>
 #include <optional>
@@ -45,6 +46,7 @@ public:
 
     QRadioButton* button(int code) const;
     QPushButton* ok_button() const { return ok_; }
+    QPushButton* cancel_button() const { return cancel_; }
 
     // Accepts with this code as if its button had been double-clicked.
     void pick(int code);
@@ -59,12 +61,15 @@ private:
     void paint_selection();
     void shorten_captions();
     void retranslate(const TextTable& texts);
+    // The enabled button nearest to `code`'s in the direction of an arrow key.
+    std::optional<int> neighbour(int code, int key) const;
 
     std::array<QRadioButton*, max_function_code + 1> buttons_{};
     std::array<QString, max_function_code + 1> full_names_{};
     std::array<QGroupBox*, 6> frames_{};
     QButtonGroup* group_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
     std::optional<int> selected_;
 };
 
