@@ -25,7 +25,9 @@ const char* usage_text =
     "  --firmware-version TEXT  the version the module reports, default V1.60b\n"
     "  --line-rate              pace bytes as a UART at the current baud rate would\n"
     "  --fault KIND@STEP        KIND: lost-reply, wrong-echo, stalled-block, corrupted-data,\n"
-    "                           disconnect; STEP counts frames, headers and blocks (see --verbose)\n"
+    "                           disconnect; STEP counts frames, headers and blocks (see --verbose);\n"
+    "                           at a download header also short-file, empty-file, long-file,\n"
+    "                           other-file (the file served back is cut, empty, longer, changed)\n"
     "  --diagnose-file FILE     answer diagnose requests with the records of FILE, one per 0.1 s\n"
     "  --verbose                log every step\n";
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSerialPortInfo>
@@ -18,16 +19,20 @@
 #include "core/cable/cable_session.h"
 #include "core/cable/cable_texts.h"
 #include "core/cable/native_serial_link.h"
+#include "core/cable/project_transfer.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
+#include "core/sdcard/card_write.h"
 #include "core/settings/settings.h"
 #include "core/sounds/wav_check.h"
 #include "core/text/paths.h"
 #include "gui/cable/bus_test_window.h"
 #include "gui/cable/remote_function_window.h"
+#include "gui/card/written_project.h"
 #include "gui/main_window.h"
 #include "gui/qt_text.h"
 #include "gui/shell_frames.h"
+#include "gui/sound_panel.h"
 
 namespace orbelle::gui {
 
@@ -159,7 +164,12 @@ void CableCommands::transfer() {
     const int baud = window_.settings.baud;
     const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
+    const std::string record = cable::cable_sound_record_path(ss(window_.settings_path()));
     auto ok = std::make_shared<std::atomic<bool>>(false);
+    auto outcome = std::make_shared<cable::ProjectTransferResult>();
+    const bool sounds_changed = window_.sound_panel()->sounds_changed();
+    const QString point = QLocale().decimalPoint();
+    const char separator = point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
     const TextTable* texts = &window_.texts();
     worker_.start(
         [=, project = std::move(project)](Interaction& ui) mutable {
@@ -172,27 +182,27 @@ void CableCommands::transfer() {
             const std::string folder = transfer_folder();
             session.temp_folder = folder;
             bool good = session.rs232_port_open();
-            if (good && !firmware_path.empty()) {
-                std::string error;
-                const auto image = read_file_bounded(firmware_path, 16u * 1024u * 1024u, OverLimit::refuse, &error);
-                if (!image) {
-                    ui.show(Message{{}, session.text(cable::text_image_unreadable) + firmware_path + ": " + error,
-                                    MessageIcon::error});
-                    good = false;
-                } else {
-                    const auto outcome = cable::firmware_update(session, *image);
-                    good = outcome != cable::FirmwareOutcome::failed &&
-                           outcome != cable::FirmwareOutcome::read_back_differs;
-                }
-            }
-            if (good) good = cable::send_configuration_files(session, project, false);
             if (good) {
-                // The sounds are measured as for a card write before they go.
-                SoundCheckOptions check;
-                check.project_folder = project_folder;
-                check.card_size = 1e300;
-                check_sounds(project, check, ui, text_lookup(*texts));
-                good = cable::send_sounds(session, project, project_folder);
+                // The sounds are checked first and stop the transfer as they stop a card write.
+                cable::ProjectTransferOptions options;
+                options.project_folder = project_folder;
+                options.record_path = record;
+                options.sounds_changed = sounds_changed;
+                options.decimal_separator = separator;
+                if (!firmware_path.empty())
+                    options.before_sending = [&] {
+                        std::string error;
+                        const auto image = load_firmware_image(firmware_path, text_lookup(*texts), &error);
+                        if (!image) {
+                            ui.show(Message{{}, error, MessageIcon::error});
+                            return false;
+                        }
+                        const auto update = cable::firmware_update(session, image->bytes);
+                        return update != cable::FirmwareOutcome::failed &&
+                               update != cable::FirmwareOutcome::read_back_differs;
+                    };
+                *outcome = cable::transfer_project(session, project, options);
+                good = outcome->ok;
             }
             if (good) ui.status(session.text(cable::text_data_cable_done));
             session.rs232_port_close();
@@ -200,7 +210,15 @@ void CableCommands::transfer() {
             std::filesystem::remove_all(folder, ec);
             *ok = good;
         },
-        [this, ok] { finish(*ok); });
+        [this, ok, outcome] {
+            // The window shows what the module got, as after a card write; a
+            // complete transfer leaves configuration and sounds matching.
+            if (outcome->sounds_checked) {
+                take_written_project(window_, outcome->checked_slots, outcome->field_resets);
+                if (outcome->ok) window_.sound_panel()->clear_sounds_changed();
+            }
+            finish(*ok);
+        });
 }
 
 void CableCommands::finish(bool ok) {

@@ -19,6 +19,7 @@
 #include "core/text/paths.h"
 #include "gui/card/marshalled_interaction.h"
 #include "gui/card/memory_display.h"
+#include "gui/card/written_project.h"
 #include "gui/config/config_binder.h"
 #include "gui/config/config_pages.h"
 #include "gui/main_window.h"
@@ -183,16 +184,7 @@ void CardCommands::finish(bool ok) {
     const std::shared_ptr<Outcome> outcome = std::move(outcome_);
 
     // The check measured the files and cleared the ones it refused: the window takes that over.
-    Project& project = window_.document().project();
-    const bool slots_changed = project.sound_slots != outcome->result.checked_slots;
-    bool files_dropped = false;
-    for (int k = 1; k <= sound_slot_count; ++k)
-        if (project.sound(k).has_file() && !outcome->result.checked_slots[static_cast<std::size_t>(k - 1)].has_file())
-            files_dropped = true;
-    if (slots_changed) project.sound_slots = outcome->result.checked_slots;
-    window_.sound_panel()->refresh();
-    show_memory_use(window_);
-    if (files_dropped) window_.document().edited();
+    take_written_project(window_, outcome->result.checked_slots, outcome->result.field_resets);
 
     StatusFrame* frame = window_.status_frame();
     for (int i = 0; i < 2; ++i) frame->show_progress(i, false);
