@@ -201,10 +201,18 @@ TEST_F(CardWrite, WritesEverythingAndCounts) {
     EXPECT_EQ(ui.statuses.back(), "<1108>");
     EXPECT_EQ(ui.last_overall, 100);
 
+    // Files that would get the same bytes are left as they are.
+    fs::last_write_time(card.file("config.cfg"), fs::file_time_type{});
+    fs::last_write_time(card.file("sounds.cfg"), fs::file_time_type{});
     const CardWriteResult again = write();
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.converted.empty());
     EXPECT_EQ(again.write_counter, 2);
+    EXPECT_EQ(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
+    EXPECT_EQ(fs::last_write_time(card.file("sounds.cfg")), fs::file_time_type{});
+    project.set_field(210, "50");  // the master volume, in config.cfg
+    ASSERT_TRUE(write().ok);
+    EXPECT_NE(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
 }
 
 TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {

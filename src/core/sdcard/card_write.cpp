@@ -140,10 +140,15 @@ public:
             set_state(state);
             std::error_code ec;
             const bool exists = fs::exists(path, ec);
+            // A card that holds these very bytes already is left as it is: the
+            // same card, without a write and a flush (a second write of an
+            // unchanged project stays fast).
+            const bool same = exists && read_file_bounded(path, content.size() + 1, OverLimit::truncate) == content;
             set_state(state + 1);
-            if (exists && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
+            if (exists && !same && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
             set_state(state + 2);
-            if (const auto error = write_new_file(path, content)) return fail(error->system_error, error->path);
+            if (!same)
+                if (const auto error = write_new_file(path, content)) return fail(error->system_error, error->path);
             result_.written.push_back(name);
             state += 3;
         }

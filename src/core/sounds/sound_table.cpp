@@ -62,7 +62,10 @@ public:
 
         set_state(sound_write_state::writing_table);
         if (!options_.quick) {
-            if (const TargetOutcome failure = target_.write_table(sound_table_text(project_))) return fail(*failure);
+            // An unchanged table is left as it is (no write, no flush).
+            const std::string table = sound_table_text(project_);
+            if (!plan.convert.empty() || !plan.remove.empty() || target_.existing_table() != table)
+                if (const TargetOutcome failure = target_.write_table(table)) return fail(*failure);
             if (plan.record_changed) target_.replace_record(sound_record_text(plan.record));
         }
         ui_.status(text_(text_sounds_written) + "\r\n");
@@ -224,12 +227,13 @@ std::optional<std::string> CardFolderTarget::existing_record() {
 void CardFolderTarget::replace_record(const std::optional<std::string>& text) {
     const std::string path = (fs::path(folder_) / sound_record_name).string();
     std::error_code ec;
-    if (!text) {
-        fs::remove(path, ec);
-        return;
-    }
-    std::string ignored;
-    write_file_atomically(path, *text, &ignored);
+    fs::remove(path, ec);
+    if (!text) return;
+    // Not flushed: a record cut short is a damaged one, which only costs conversions.
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text->data(), 1, text->size(), f);
+    std::fclose(f);
 }
 
 SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder) {
