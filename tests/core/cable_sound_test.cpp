@@ -80,6 +80,24 @@ TEST_F(CableSound, ModuleFolderMatchesACardWriteOfTheProject) {
     EXPECT_NE(log.find("sent sounds.cfg"), std::string::npos);
 }
 
+TEST_F(CableSound, RefusedSoundStopsTheSendBeforeAnythingGoesUnlessSkipped) {
+    start();
+    const std::string file = make_project();
+    work.write("horn.wav", "not a wav file");
+    const CliResult refused = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
+    EXPECT_EQ(refused.exit_code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("Nothing was sent to the sound module. Reason: Slot 100 '"), std::string::npos)
+        << refused.out;
+    EXPECT_FALSE(fs::exists(card.file("config.cfg")));
+
+    const CliResult skipped = run_cli("send " + sh(file) + " --port " + sh(emulator->device()) + " --skip-missing");
+    EXPECT_EQ(skipped.exit_code, 0) << skipped.out;
+    EXPECT_NE(skipped.out.find("Sound 100 left out (written empty): '"), std::string::npos) << skipped.out;
+    EXPECT_TRUE(fs::exists(card.file("config.cfg")));
+    EXPECT_TRUE(fs::exists(card.file("003.raw")));
+    EXPECT_FALSE(fs::exists(card.file("100.raw")));
+}
+
 TEST_F(CableSound, SoundsGoAtTheChosenRateWithOverallProgress) {
     start({"--line-rate"});
     make_project(40000);
