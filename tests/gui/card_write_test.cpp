@@ -113,6 +113,18 @@ private Q_SLOTS:
         QCOMPARE(w.window->document().project().field(19), std::string("255"));
     }
 
+    void a_refused_sound_stops_the_write_and_the_status_line_says_why() {
+        CardWindow w;
+        write_file(w.wav, "not a wav file");
+        w.click_write();
+        QVERIFY(w.wait_until_done());
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("config.cfg"))));
+        // The refusal's box, then the last status line: nothing written, and which sound.
+        QVERIFY(!w.dialogs->shown.isEmpty());
+        QVERIFY2(w.window->status_label()->text().contains(QFileInfo(w.wav).fileName()),
+                 qPrintable(w.window->status_label()->text()));
+    }
+
     void without_a_firmware_file_firmware_bin_stays_as_it_is() {
         CardWindow w;
         w.card->set_firmware_file({});
