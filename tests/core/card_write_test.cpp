@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/image/configuration_image.h"
 #include "core/project/startup_project.h"
@@ -223,6 +224,21 @@ TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {
     EXPECT_TRUE(fs::exists(card.file("backup/truck.zor")));
     EXPECT_TRUE(fs::exists(card.file("backup/idle.wav")));
     EXPECT_TRUE(fs::exists(card.file("backup/sounds.cfg")));
+}
+
+TEST_F(CardWrite, BackupTakesASoundWhoseContentChanged) {
+    project.set_flag(Flag::project_copy_on_card, true);
+    ASSERT_TRUE(write().ok);
+    const std::string idle = sources.file("idle.wav");
+    const auto stamp = fs::last_write_time(idle);
+    const std::string other = wav_bytes({}, pcm16({-4, -3, -2, -1}));
+    ASSERT_EQ(other.size(), fs::file_size(idle));
+    std::ofstream(idle, std::ios::binary | std::ios::trunc) << other;
+    fs::last_write_time(idle, stamp);
+    const CardWriteResult r = write();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.converted, (std::vector<int>{3}));
+    EXPECT_EQ(TempDir::read(card.file("backup/idle.wav")), other);
 }
 
 TEST_F(CardWrite, WithoutFirmwareTheStatusSaysSoAndQuickWriteKeepsTheTable) {

@@ -418,8 +418,10 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
         ProjectFileState state;
         state.project_file = options.project_file;
         state.projektordner = project_folder;
+        // Sounds converted again (content changed) go into the backup again, too.
         const BackupResult backup = project_backup(checked, state, folder, options.quick, ui,
-                                                   ProjectWriteSettings{text, options.decimal_separator});
+                                                   ProjectWriteSettings{text, options.decimal_separator},
+                                                   result.converted);
         result.state_code = backup.state_code;
         if (!backup.ok) {
             result.error = backup.error;
