@@ -50,10 +50,16 @@ protected:
     }
     void TearDown() override { unmount(); }
 
-    // A FAT32 file system of `megabytes` MB, mounted read-write.
-    void make_card(int megabytes) {
+    // A FAT32 file system of `megabytes` MB, mounted read-write; `filler`
+    // bytes of it already taken (copied in by mtools, far faster than FUSE).
+    void make_card(int megabytes, std::size_t filler = 0) {
         ASSERT_EQ(run("truncate -s " + std::to_string(megabytes) + "M " + orbelle::test::quoted(image)), 0);
         ASSERT_EQ(run("mkfs.vfat -F 32 -n ZOR-TK-4 " + orbelle::test::quoted(image)), 0);
+        if (filler > 0) {
+            const std::string file = dir.write("filler.bin", std::string(filler, 'F'));
+            ASSERT_EQ(run("mcopy -i " + orbelle::test::quoted(image) + " " + orbelle::test::quoted(file) + " ::FILLER.BIN"),
+                      0);
+        }
         fs::create_directory(mount_point);
         ASSERT_EQ(run("fusefat -o rw+ " + orbelle::test::quoted(image) + " " + orbelle::test::quoted(mount_point)), 0);
         mounted = true;
@@ -104,8 +110,8 @@ TEST_F(CardFat32, ProjectWrittenToAFat32CardReadsBackAndTheFileSystemIsClean) {
 }
 
 TEST_F(CardFat32, CardThatFillsUpPartWayStopsAndSaysWhatWasWritten) {
-    make_card(34);
-    const std::string project = project_with_sounds({14'000'000, 14'000'000, 14'000'000});
+    make_card(34, 32'000'000);  // about 3 MB left
+    const std::string project = project_with_sounds({1'200'000, 1'200'000, 1'200'000});
     const CliResult r = run_cli("write-card " + orbelle::test::quoted(project) + " " + orbelle::test::quoted(mount_point));
     EXPECT_EQ(r.exit_code, 1) << r.out;
     EXPECT_NE(r.out.find("The card write stopped. Written: config.cfg, a_seq.cfg, f_seq.cfg, zor.cfg, 003.raw"),
@@ -114,7 +120,7 @@ TEST_F(CardFat32, CardThatFillsUpPartWayStopsAndSaysWhatWasWritten) {
     EXPECT_NE(r.out.find("sounds.cfg, defrag.cfg."), std::string::npos) << r.out;
     unmount();
     EXPECT_EQ(run("fsck.fat -n " + orbelle::test::quoted(image)), 0);
-    EXPECT_EQ(card_file("003.raw").size(), 14'000'000u);
+    EXPECT_EQ(card_file("003.raw").size(), 1'200'000u);
 }
 
 }  // namespace
