@@ -119,6 +119,15 @@ TEST_F(SoundWriteOut, MissingOrDamagedRecordOnlyCostsConversions) {
     }
 }
 
+TEST_F(SoundWriteOut, QuickWriteKeepsTheRecordOfTheUnchangedSounds) {
+    ASSERT_TRUE(write().ok);
+    project.sound(7).volume = 80;
+    EXPECT_EQ(write(true).converted, (std::vector<int>{7}));
+    // The table still holds slot 7's old line: only slot 7 goes again.
+    EXPECT_EQ(write().converted, (std::vector<int>{7}));
+    EXPECT_TRUE(write().converted.empty());
+}
+
 TEST_F(SoundWriteOut, RecordIsRemovedWhileConversionsRun) {
     ASSERT_TRUE(write().ok);
     ASSERT_TRUE(fs::exists(card.file(sound_record_name)));

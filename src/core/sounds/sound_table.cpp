@@ -66,8 +66,10 @@ public:
             const std::string table = sound_table_text(project_);
             if (!plan.convert.empty() || !plan.remove.empty() || target_.existing_table() != table)
                 if (const TargetOutcome failure = target_.write_table(table)) return fail(*failure);
-            if (plan.record_changed) target_.replace_record(sound_record_text(plan.record));
         }
+        // Also after a quick write: entries are tied to their table line, so a
+        // slot converted without its new line in the table is converted again.
+        if (plan.record_changed) target_.replace_record(sound_record_text(plan.record));
         ui_.status(text_(text_sounds_written) + "\r\n");
         result_.ok = true;
         return result_;
