@@ -1,5 +1,6 @@
-// A second card write of a 163-slot project after one slot changed, against
-// converting that one slot alone (goal: at most 1.2 times). Every slot holds a
+// A second card write of a 163-slot project: unchanged (goal: well under
+// 50 ms), after one slot changed, against converting that one slot alone
+// (goal: at most 1.2 times). Every slot holds a
 // 3-second 16-bit stereo 44.1 kHz sound, slot 100 a 30-second one; the
 // benchmarks change slot 7 (short) or slot 100 (long).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "core/project/startup_project.h"
 #include "core/sdcard/card_write.h"
 #include "core/sounds/raw_conversion.h"
+#include "core/sounds/sound_fingerprint.h"
 
 namespace {
 
@@ -101,6 +103,61 @@ void BM_SecondCardWriteOneSlotChanged(benchmark::State& state) {
     state.counters["slots_converted"] = static_cast<double>(converted);
 }
 BENCHMARK(BM_SecondCardWriteOneSlotChanged)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The second write of an unchanged project: every source's status matches the
+// record, so nothing is read, let alone converted (goal: well under 50 ms).
+void BM_SecondCardWriteNothingChanged(benchmark::State& state) {
+    FullCard& c = full_card();
+    c.project.sound(7).volume = 100;
+    c.project.sound(long_slot).volume = 100;
+    write_card(c.project, c.options, c.ui, no_text);
+    std::size_t converted = 0;
+    for (auto _ : state) {
+        const CardWriteResult r = write_card(c.project, c.options, c.ui, no_text);
+        if (!r.ok) state.SkipWithError("card write failed");
+        converted = r.converted.size();
+    }
+    state.counters["slots_converted"] = static_cast<double>(converted);
+}
+BENCHMARK(BM_SecondCardWriteNothingChanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One short sound replaced by other bytes of the same length and time stamp:
+// found by its content hash and converted again.
+void BM_SecondCardWriteOneSoundReplaced(benchmark::State& state) {
+    FullCard& c = full_card();
+    const std::string path = c.project.sound(7).file;
+    const auto stamp = fs::last_write_time(path);
+    std::uint32_t seed = 1000;
+    std::size_t converted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << wav(++seed, 3 * second_bytes);
+        fs::last_write_time(path, stamp);
+        state.ResumeTiming();
+        const CardWriteResult r = write_card(c.project, c.options, c.ui, no_text);
+        if (!r.ok) state.SkipWithError("card write failed");
+        converted = r.converted.size();
+    }
+    state.counters["slots_converted"] = static_cast<double>(converted);
+}
+BENCHMARK(BM_SecondCardWriteOneSoundReplaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What hashing every source on every write would cost instead of trusting
+// an unchanged file status.
+void BM_HashEverySource(benchmark::State& state) {
+    FullCard& c = full_card();
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (int slot = 1; slot <= sound_slot_count; ++slot) {
+            const std::string& file = c.project.sound(slot).file;
+            benchmark::DoNotOptimize(content_hash(file));
+            bytes += fs::file_size(file);
+        }
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_HashEverySource)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ConvertThatSlotAlone(benchmark::State& state) {
     FullCard& c = full_card();

@@ -19,8 +19,10 @@
 #include "core/cable/remote_functions.h"
 #include "core/cable/link_recovery.h"
 #include "core/cable/native_serial_link.h"
+#include "core/cable/project_transfer.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
+#include "core/sdcard/card_write.h"
 #include "cli/project_loading.h"
 #include "core/settings/settings.h"
 #include "core/sounds/cancel_report.h"
@@ -56,7 +58,7 @@ struct CableArgs {
     std::string image;
     std::string function;
     std::vector<std::string> rest;
-    bool yes = false, blocks = false, no_sounds = false, on = false, off = false;
+    bool yes = false, blocks = false, no_sounds = false, skip_missing = false, on = false, off = false;
     std::string error;
 };
 
@@ -74,6 +76,7 @@ CableArgs parse(const Args& args) {
         else if (a == "--yes") c.yes = true;
         else if (a == "--blocks") c.blocks = true;
         else if (a == "--no-sounds") c.no_sounds = true;
+        else if (a == "--skip-missing") c.skip_missing = true;
         else if (a == "--on") c.on = true;
         else if (a == "--off") c.off = true;
         else if (a.rfind("--", 0) == 0) c.error = "unknown option '" + a + "'";
@@ -104,24 +107,14 @@ int cable_identify(const Args& args) {
 }
 
 int cable_send(const Args& args) {
-    const char* synopsis = "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--yes]";
+    const char* synopsis = "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--skip-missing] [--yes]";
     const CableArgs c = parse(args);
     if (!c.error.empty() || c.rest.size() != 1) return usage(synopsis, c.error);
     CliCableInteraction ui(c.yes);
     const char separator = separator_from_environment();
     std::optional<Project> loaded = load_project(c.rest[0], separator, ui);
     if (!loaded) return 1;
-    Project project = std::move(*loaded);
-    const std::string project_folder = fs::absolute(c.rest[0]).parent_path().string();
-    if (!c.no_sounds) {
-        // The sounds are measured as for a card write; a slot whose file is
-        // missing or refused is left out with its message.
-        SoundCheckOptions check;
-        check.decimal_separator = separator;
-        check.project_folder = project_folder;
-        check.card_size = 1e300;
-        check_sounds(project, check, ui, text_lookup(texts()));
-    }
+    const Project project = std::move(*loaded);
 
     NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
@@ -140,37 +133,32 @@ int cable_send(const Args& args) {
         std::cerr << tx(text_transfer_cancelled) << tx(text_configuration_not_sent) << tx(text_sounds_not_sent) << "\n";
         return exit_cancelled;
     }
-    const bool sent = c.blocks ? send_configuration_blocks(session, project, false)
-                               : send_configuration_files(session, project, false);
-    if (sent) std::cerr << tx(text_data_cable_done) << "\n";
-    bool sounds_sent = true;
-    SoundWriteResult report;
-    if (sent && !c.no_sounds) sounds_sent = send_sounds(session, project, project_folder, &report);
+    ProjectTransferOptions options;
+    options.project_folder = fs::absolute(c.rest[0]).parent_path().string();
+    options.record_path = cable_sound_record_path(program_folder() + "/soundmodul.ini");
+    options.sounds = !c.no_sounds;
+    options.blocks = c.blocks;
+    options.skip_unusable_sounds = c.skip_missing;
+    options.report_missing_sounds = !c.skip_missing;
+    options.decimal_separator = separator;
+    const ProjectTransferResult result = transfer_project(session, project, options);
+    if (result.ok) std::cerr << tx(text_data_cable_done) << "\n";
     session.rs232_port_close();
-    if (report.cancelled && !report.error) {
-        std::cerr << cancel_report_text(text_lookup(texts()), CancelledJob::cable_transfer, report.converted.size(),
-                                        report.not_done)
-                  << "\n";
-        return exit_cancelled;
-    }
-    return sent && sounds_sent ? 0 : 1;
+    if (result.cancelled) return exit_cancelled;  // the status line said what went
+    return result.ok ? 0 : 1;
 }
 
 int cable_firmware(const Args& args) {
     const char* synopsis = "firmware [--port DEV] --image FILE [--yes]";
     const CableArgs c = parse(args);
-    if (!c.error.empty() || c.image.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    const char* synopsis = "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--skip-missing] [--yes]";
     std::string error;
-    const std::optional<std::string> read = read_file_bounded(c.image, 16u * 1024u * 1024u, OverLimit::refuse, &error);
-    if (!read) {
-        std::cerr << "orbelle-cli: " << tx(text_image_unreadable) << c.image << ": " << error << "\n";
+    const std::optional<FirmwareImage> loaded = load_firmware_image(c.image, text_lookup(texts()), &error);
+    if (!loaded) {
+        std::cerr << "orbelle-cli: " << plain(error) << "\n";
         return 1;
     }
-    const std::string& image = *read;
-    if (image.size() < 4) {
-        std::cerr << "orbelle-cli: " << c.image << ": " << tx(text_image_too_short) << "\n";
-        return 1;
-    }
+    const std::string& image = loaded->bytes;
     CliCableInteraction ui(c.yes);
     NativeSerialLink link;
     CableSession session(link, ui, text_lookup(texts()));
@@ -183,7 +171,7 @@ int cable_firmware(const Args& args) {
     case FirmwareOutcome::up_to_date: std::cerr << tx(text_firmware_same) << "\n"; return 0;
     case FirmwareOutcome::declined: std::cerr << tx(text_firmware_declined) << "\n"; return 1;
     case FirmwareOutcome::installed: std::cerr << tx(text_firmware_updated) << "\n"; return 0;
-    case FirmwareOutcome::read_back_differs: std::cerr << "orbelle-cli: " << tx(text_readback_wrong) << "\n"; return 1;
+    case FirmwareOutcome::read_back_differs: return 1;  // its message is out
     case FirmwareOutcome::failed: return 1;
     }
     return 1;

@@ -78,7 +78,7 @@ std::string finding_text(SlotFinding::Kind kind) {
 }  // namespace
 
 int write_card(const Args& args) {
-    const char* synopsis = "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]";
+    const char* synopsis = "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--skip-missing] [--yes]";
     CardWriteOptions options;
     bool yes = false;
     Args rest;
@@ -86,7 +86,10 @@ int write_card(const Args& args) {
         const std::string& a = args[i];
         if (a == "--quick") options.quick = true;
         else if (a == "--yes") yes = true;
-        else if (a == "--firmware") {
+        else if (a == "--skip-missing") {
+            options.skip_unusable_sounds = true;
+            options.report_missing_sounds = false;  // each slot left out gets its line instead
+        } else if (a == "--firmware") {
             if (i + 1 >= args.size()) return usage(synopsis, "--firmware takes a file");
             options.firmware_file = args[++i];
         } else if (a.rfind("--", 0) == 0) return usage(synopsis, "unknown option '" + a + "'");

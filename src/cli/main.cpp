@@ -74,9 +74,10 @@ const std::vector<Verb>& verbs() {
         {"simulate", "simulate PROJECT.zor --script FILE --out DRIVE.wav",
          "play a scripted drive of the project's sounds and write it as a 16-bit 44100 Hz WAV file",
          [](const Args& a) { return orbelle::cli::simulate(a); }},
-        {"write-card", "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]",
+        {"write-card", "write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--skip-missing] [--yes]",
          "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
-         "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes; "
+         "the changed sounds, sounds.cfg, backup and write counter; --skip-missing leaves missing or refused "
+         "sounds out (their slots empty) instead of stopping; --yes answers questions Yes; "
          "Ctrl+C stops after the current file",
          [](const Args& a) { return orbelle::cli::write_card(a); }},
         {"check", "check PROJECT.zor", "check and measure the project's sound files: findings per slot and memory use",
@@ -92,8 +93,9 @@ const std::vector<Verb>& verbs() {
         {"identify", "identify [--port DEV]",
          "print the name and firmware version of the module on DEV (without --port: search for it)",
          [](const Args& a) { return orbelle::cli::cable_identify(a); }},
-        {"send", "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--yes]",
-         "send the configuration (in five blocks with --blocks) and the sounds to the module on DEV; "
+        {"send", "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--skip-missing] [--yes]",
+         "check the sounds, then send the configuration (in five blocks with --blocks) and the sounds to the "
+         "module on DEV; --skip-missing leaves missing or refused sounds out instead of stopping; "
          "Ctrl+C stops after the current file, with a sound table that names only complete sounds",
          [](const Args& a) { return orbelle::cli::cable_send(a); }},
         {"firmware", "firmware [--port DEV] --image FILE [--yes]",

@@ -7,6 +7,7 @@
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/project_loading.h"
+#include "core/curves/project_stage_input.h"
 #include "core/ini/file_io.h"
 #include "core/simulation/module_samples.h"
 #include "core/simulation/offline_render.h"
@@ -58,6 +59,7 @@ int simulate(const Args& args) {
         std::cerr << "orbelle-cli: " << tx(1544) << *setup.stage_table_failure << "\n";
         return 1;
     }
+    for (const StageSoundMessage& m : missing_stage_sound_messages(project, text)) ui.show({m.title, m.text, MessageIcon::error});
     const SoundLoadResult sounds = load_simulation_sounds(setup.settings, module_sample_provider(project, text));
     if (sounds.failure) {
         std::cerr << "orbelle-cli: " << tx(1520) << sounds.failure->slot << tx(1521) << sounds.failure->path;

@@ -28,7 +28,9 @@ const char* usage_text =
     "  --ack-latency MS         hold each acknowledgement of a received header or block MS\n"
     "                           milliseconds (0..1000), as a USB serial adapter's latency timer does\n"
     "  --fault KIND@STEP        KIND: lost-reply, wrong-echo, stalled-block, corrupted-data,\n"
-    "                           disconnect; STEP counts frames, headers and blocks (see --verbose)\n"
+    "                           disconnect; STEP counts frames, headers and blocks (see --verbose);\n"
+    "                           at a download header also short-file, empty-file, long-file,\n"
+    "                           other-file (the file served back is cut, empty, longer, changed)\n"
     "  --diagnose-file FILE     answer diagnose requests with the records of FILE, one per 0.1 s\n"
     "  --verbose                log every step\n";
 

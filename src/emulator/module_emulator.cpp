@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
@@ -38,7 +39,8 @@ void sleep_until(double t) {
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
-const char* fault_names[] = {"lost-reply", "wrong-echo", "stalled-block", "corrupted-data", "disconnect"};
+const char* fault_names[] = {"lost-reply", "wrong-echo", "stalled-block", "corrupted-data", "disconnect",
+                             "short-file", "empty-file", "long-file",      "other-file"};
 
 // Largest file the module takes; its card is large, but a header claiming
 // more is a broken one.
@@ -52,7 +54,7 @@ std::optional<Fault> parse_fault(const std::string& text) {
     const std::string kind = text.substr(0, at);
     const std::string step = text.substr(at + 1);
     if (step.empty() || step.size() > 9 || !std::all_of(step.begin(), step.end(), ::isdigit)) return std::nullopt;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < static_cast<int>(std::size(fault_names)); ++k)
         if (kind == fault_names[k]) return Fault{static_cast<FaultKind>(k), std::stol(step)};
     return std::nullopt;
 }
@@ -386,7 +388,14 @@ void ModuleEmulator::send_file() {
         send(std::string(5, '\0'));
         return;
     }
-    const auto length = static_cast<std::uint32_t>(fs::file_size(source, ec));
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A module whose card lost or garbled the file answers with what it has.
+    if (take_fault(FaultKind::short_file)) content.resize(content.size() / 2);
+    if (take_fault(FaultKind::empty_file)) content.clear();
+    if (take_fault(FaultKind::long_file)) content += std::string(16, '\x5A');
+    if (take_fault(FaultKind::other_file))
+        for (char& c : content) c = static_cast<char>(c ^ 0x5A);
+    const auto length = static_cast<std::uint32_t>(content.size());
     std::string answer(1, '\x01');
     append_be32(answer, length);
     send(answer);
@@ -403,8 +412,7 @@ void ModuleEmulator::send_file() {
     for (std::uint32_t index = 1; remaining > 0; ++index) {
         const std::uint32_t n = std::min<std::uint32_t>(download_block, remaining);
         next_step("download block " + std::to_string(index) + " (" + std::to_string(n) + " bytes)");
-        block.resize(n);
-        in.read(block.data(), n);
+        block = content.substr(length - remaining, n);
         if (take_fault(FaultKind::disconnect)) return hang_up();
         if (take_fault(FaultKind::lost_reply)) return;
         if (take_fault(FaultKind::stalled_block)) return send(block.substr(0, n / 2));

@@ -9,7 +9,19 @@
 
 namespace orbelle::emulator {
 
-enum class FaultKind { lost_reply, wrong_echo, stalled_block, corrupted_data, disconnect };
+// The last four act on a download header: the file served back is cut to half
+// its length, empty, 16 bytes longer, or the same length with every byte changed.
+enum class FaultKind {
+    lost_reply,
+    wrong_echo,
+    stalled_block,
+    corrupted_data,
+    disconnect,
+    short_file,
+    empty_file,
+    long_file,
+    other_file
+};
 
 // KIND@STEP: what goes wrong at which step. Steps count every unit the module
 // takes in or hands out: command frames, file headers, data blocks.

@@ -82,6 +82,26 @@ TEST_F(CableCli, FirmwareWithoutYesIsDeclined) {
     EXPECT_TRUE(emulator->wait_for_log("firmware installed V1.61a"));
 }
 
+TEST_F(CableCli, FirmwareRefusesAFileThatIsNoImage) {
+    start();
+    const std::string image = work.write("fw.bin", "!!!!this is not firmware");
+    const CliResult r = run_cli("firmware --port " + sh(link_path) + " --image " + sh(image) + " --yes");
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_NE(r.out.find("fw.bin"), std::string::npos) << r.out;
+    EXPECT_EQ(emulator->log().find("received"), std::string::npos) << emulator->log();
+}
+
+TEST_F(CableCli, FirmwareReadBackCutShortIsNotInstalled) {
+    // Steps: two identifications, the update's identification, upload frame,
+    // header, one block, download frame, download header (8).
+    start({"--fault", "short-file@8"});
+    const std::string image = work.write("fw.bin", "161a" + std::string(600, 'f'));
+    const CliResult r = run_cli("firmware --port " + sh(link_path) + " --image " + sh(image) + " --yes");
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_NE(r.out.find("State: 609"), std::string::npos) << r.out;
+    EXPECT_FALSE(emulator->wait_for_log("firmware installed", 0.5)) << emulator->log();
+}
+
 TEST_F(CableCli, MissingPortAndImageAreClearFailures) {
     const CliResult port = run_cli("identify --port " + sh(work.file("nothing")));
     EXPECT_EQ(port.exit_code, 1);

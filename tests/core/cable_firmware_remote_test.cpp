@@ -9,6 +9,7 @@ TEST(CableFirmware, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Win
 #include "cable_fixture.h"
 #include "core/cable/bus_test_frames.h"
 #include "core/cable/cable_operations.h"
+#include "core/cable/cable_texts.h"
 #include "core/cable/link_recovery.h"
 
 using namespace orbelle;
@@ -56,18 +57,26 @@ TEST_F(CableFirmware, AgreedUpdateIsSentReadBackAndInstalled) {
     EXPECT_EQ(session.firmware_version, "V1.61a");
 }
 
-TEST_F(CableFirmware, ReadBackThatDiffersIsNotInstalled) {
-    // Steps: two identifications, the update's identification, upload frame,
-    // header, one block, download frame, header, first block (9) + 2.
-    start({"--firmware-version", "V1.60b", "--fault", "corrupted-data@9"});
+// Steps: two identifications, the update's identification, upload frame,
+// header, one block, download frame, download header (8), first block (9).
+class CableFirmwareReadBack : public CableFirmware, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CableFirmwareReadBack, ReadBackOtherThanTheImageIsAFailureAndNotInstalled) {
+    start({"--firmware-version", "V1.60b", "--fault", GetParam()});
     ASSERT_TRUE(open());
     EXPECT_EQ(firmware_update(session, image("161a")), FirmwareOutcome::read_back_differs);
     EXPECT_TRUE(session.operation_failed);
-    EXPECT_NE(emulator->log().find("fault corrupted-data"), std::string::npos) << emulator->log();
-    EXPECT_EQ(emulator->log().find("firmware installed"), std::string::npos);
-    EXPECT_EQ(ui.statuses.back(), cable_test_texts()[584]);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_NE(emulator->log().find("fault "), std::string::npos) << emulator->log();
+    EXPECT_EQ(session.state_code(), 609);
+    EXPECT_FALSE(emulator->wait_for_log("firmware installed", 0.5)) << emulator->log();
+    EXPECT_NE(ui.last_message().find(cable_test_texts()[574] + "\r\n\r\nState: 609\r\n"), std::string::npos)
+        << ui.last_message();
+    EXPECT_NE(ui.last_message().find(cable_test_texts()[text_readback_differs]), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, CableFirmwareReadBack,
+                         ::testing::Values("short-file@8", "empty-file@8", "long-file@8", "other-file@8",
+                                           "corrupted-data@9"));
 
 TEST_F(CableFirmware, SilentModuleIsState603) {
     start({"--fault", "lost-reply@3"});

@@ -8,6 +8,7 @@ TEST(CableSound, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Window
 #else
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "cable_fixture.h"
@@ -15,6 +16,7 @@ TEST(CableSound, NeedsEmulatorOnPseudoTerminal) { GTEST_SKIP() << "not on Window
 #include "core/cable/sound_transfer.h"
 #include "core/project/project_writer.h"
 #include "core/project/startup_project.h"
+#include "core/sounds/raw_conversion.h"
 #include "core/sounds/wav_check.h"
 #include "sound_test_support.h"
 
@@ -107,6 +109,24 @@ TEST_F(CableSound, SecondProgramIsRefusedThePortWhileASendRuns) {
     EXPECT_EQ(run_cli("identify --port " + sh(emulator->device())).exit_code, 0);
 }
 
+TEST_F(CableSound, RefusedSoundStopsTheSendBeforeAnythingGoesUnlessSkipped) {
+    start();
+    const std::string file = make_project();
+    work.write("horn.wav", "not a wav file");
+    const CliResult refused = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
+    EXPECT_EQ(refused.exit_code, 1) << refused.out;
+    EXPECT_NE(refused.out.find("Nothing was sent to the sound module. Reason: Slot 100 '"), std::string::npos)
+        << refused.out;
+    EXPECT_FALSE(fs::exists(card.file("config.cfg")));
+
+    const CliResult skipped = run_cli("send " + sh(file) + " --port " + sh(emulator->device()) + " --skip-missing");
+    EXPECT_EQ(skipped.exit_code, 0) << skipped.out;
+    EXPECT_NE(skipped.out.find("Sound 100 left out (written empty): '"), std::string::npos) << skipped.out;
+    EXPECT_TRUE(fs::exists(card.file("config.cfg")));
+    EXPECT_TRUE(fs::exists(card.file("003.raw")));
+    EXPECT_FALSE(fs::exists(card.file("100.raw")));
+}
+
 TEST_F(CableSound, SoundsGoAtTheChosenRateWithOverallProgress) {
     start({"--line-rate"});
     make_project(40000);
@@ -128,6 +148,31 @@ TEST_F(CableSound, SoundsGoAtTheChosenRateWithOverallProgress) {
     bool estimate = false;
     for (const std::string& s : ui.statuses) estimate = estimate || s.find(cable_test_texts()[588] + "0:") != std::string::npos;
     EXPECT_TRUE(estimate);
+}
+
+TEST_F(CableSound, SoundReplacedWithSameSizeAndTimeIsSentAgain) {
+    start();
+    make_project(4000);
+    measure();
+    ASSERT_TRUE(open());
+    const std::string record = work.file("module-sounds.txt");
+    ASSERT_TRUE(send_sounds(session, project, {}, record));
+    ASSERT_TRUE(send_sounds(session, project, {}, record));
+    std::string log = emulator->log();
+    ASSERT_EQ(log.find("received 003.raw"), log.rfind("received 003.raw")) << log;
+
+    const std::string idle = work.file("idle.wav");
+    const auto stamp = fs::last_write_time(idle);
+    const std::string other = wav_bytes({2, 44100, 16}, pattern_bytes(4000, 5));
+    ASSERT_EQ(other.size(), fs::file_size(idle));
+    std::ofstream(idle, std::ios::binary | std::ios::trunc) << other;
+    fs::last_write_time(idle, stamp);
+    measure();
+    ASSERT_TRUE(send_sounds(session, project, {}, record));
+    log = emulator->log();
+    EXPECT_NE(log.find("received 003.raw"), log.rfind("received 003.raw")) << log;
+    ASSERT_TRUE(convert_wav_to_raw(idle, work.file("expected.raw"), 100).ok);
+    EXPECT_EQ(card_file("003.raw"), TempDir::read(work.file("expected.raw")));
 }
 
 TEST_F(CableSound, LongTransferIsAskedAndDeclinedSendsNoSound) {

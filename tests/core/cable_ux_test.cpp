@@ -190,8 +190,11 @@ TEST_F(CableUx, FirstTransferWithoutSoundTableIsAStatusLineAndCancelKeepsTheTabl
     session.baud = 115200;
     // Cancel once the first sound has arrived completely.
     session.cancel_requested = [&] { return fs::exists(card.file("003.raw")); };
-    SoundWriteResult report;
-    EXPECT_FALSE(cable::send_sounds(session, p.project, {}, &report));
+    // The PC's record of the module's sounds keeps what went before the cancel.
+    const std::string record = work.file("module-sounds.txt");
+    cable::SoundSendReport sent;
+    EXPECT_FALSE(cable::send_sounds(session, p.project, {}, record, &sent));
+    SoundWriteResult report = sent.result;
     // No failure box for the missing table, only the status line.
     EXPECT_TRUE(ui.messages.empty()) << ui.last_message();
     EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), cable_test_texts()[cable::text_no_sound_table_yet]),
@@ -206,7 +209,8 @@ TEST_F(CableUx, FirstTransferWithoutSoundTableIsAStatusLineAndCancelKeepsTheTabl
 
     // The next transfer sends only what is missing, and the table names everything.
     session.cancel_requested = {};
-    ASSERT_TRUE(cable::send_sounds(session, p.project, {}, &report)) << ui.last_message();
+    ASSERT_TRUE(cable::send_sounds(session, p.project, {}, record, &sent)) << ui.last_message();
+    report = sent.result;
     EXPECT_EQ(report.converted, (std::vector<int>{100, 120}));
     lines = table_lines(card_file("sounds.cfg"));
     EXPECT_EQ(lines[99], sound_table_line(p.project.sound(100)));

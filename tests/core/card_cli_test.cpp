@@ -91,6 +91,37 @@ TEST_F(CardCli, FailuresAndWrongUsage) {
     EXPECT_EQ(run_cli("write-card " + test::quoted(dir.file("none.zor")) + " " + test::quoted(card)).exit_code, 1);
 }
 
+TEST_F(CardCli, MissingOrRefusedSoundStopsWithALineSayingNothingWasWritten) {
+    fs::remove(dir.file("idle.wav"));
+    dir.write("horn.wav", "not a wav file");
+    const CliResult r = write_card();
+    EXPECT_EQ(r.exit_code, 1) << r.out;
+    EXPECT_TRUE(fs::is_empty(card));
+    EXPECT_NE(r.out.find("Nothing was written to the SD card. Reason: Slot 3 '"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("idle.wav': missing"), std::string::npos) << r.out;
+}
+
+TEST_F(CardCli, SkipMissingLeavesTheSlotsOutWithOneLineEach) {
+    const CliResult first = write_card();
+    ASSERT_EQ(first.exit_code, 0) << first.out;
+    ASSERT_TRUE(fs::exists(fs::path(card) / "003.raw"));
+    fs::remove(dir.file("idle.wav"));
+    const CliResult r = write_card(" --skip-missing");
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("Sound 3 left out (written empty): '"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(fs::path(card) / "003.raw"));
+    EXPECT_TRUE(fs::exists(fs::path(card) / "100.raw"));
+    EXPECT_EQ(*parse_sound_table(TempDir::read((fs::path(card) / "sounds.cfg").string()))[2], " 0 100");
+}
+
+TEST_F(CardCli, UsedStageWithoutSteadySoundIsWarnedAndTheWriteGoesOn) {
+    // A new project drives in one stage; its steady sound (slot 21) has no file.
+    const CliResult r = write_card();
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("Driving stage FG1 has no steady sound assigned."), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(fs::path(card) / "config.cfg"));
+}
+
 TEST_F(CardCli, CheckListsEverySlotWithAFile) {
     CliResult r = run_cli("check " + test::quoted(project_file));
     ASSERT_EQ(r.exit_code, 0) << r.out;
@@ -108,7 +139,8 @@ TEST_F(CardCli, CheckListsEverySlotWithAFile) {
 
 TEST_F(CardCli, HelpNamesTheCardVerbs) {
     const CliResult r = run_cli("--help");
-    EXPECT_NE(r.out.find("write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--yes]"), std::string::npos);
+    EXPECT_NE(r.out.find("write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--skip-missing] [--yes]"),
+              std::string::npos);
     EXPECT_NE(r.out.find("check PROJECT.zor"), std::string::npos);
 }
 

@@ -2,7 +2,10 @@
 // write counter and the whole command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
+#include <fstream>
 
 #include "core/image/configuration_image.h"
 #include "core/project/startup_project.h"
@@ -199,10 +202,18 @@ TEST_F(CardWrite, WritesEverythingAndCounts) {
     EXPECT_EQ(ui.statuses.back(), "<1108>");
     EXPECT_EQ(ui.last_overall, 100);
 
+    // Files that would get the same bytes are left as they are.
+    fs::last_write_time(card.file("config.cfg"), fs::file_time_type{});
+    fs::last_write_time(card.file("sounds.cfg"), fs::file_time_type{});
     const CardWriteResult again = write();
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.converted.empty());
     EXPECT_EQ(again.write_counter, 2);
+    EXPECT_EQ(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
+    EXPECT_EQ(fs::last_write_time(card.file("sounds.cfg")), fs::file_time_type{});
+    project.set_field(210, "50");  // the master volume, in config.cfg
+    ASSERT_TRUE(write().ok);
+    EXPECT_NE(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
 }
 
 TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {
@@ -213,6 +224,21 @@ TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {
     EXPECT_TRUE(fs::exists(card.file("backup/truck.zor")));
     EXPECT_TRUE(fs::exists(card.file("backup/idle.wav")));
     EXPECT_TRUE(fs::exists(card.file("backup/sounds.cfg")));
+}
+
+TEST_F(CardWrite, BackupTakesASoundWhoseContentChanged) {
+    project.set_flag(Flag::project_copy_on_card, true);
+    ASSERT_TRUE(write().ok);
+    const std::string idle = sources.file("idle.wav");
+    const auto stamp = fs::last_write_time(idle);
+    const std::string other = wav_bytes({}, pcm16({-4, -3, -2, -1}));
+    ASSERT_EQ(other.size(), fs::file_size(idle));
+    std::ofstream(idle, std::ios::binary | std::ios::trunc) << other;
+    fs::last_write_time(idle, stamp);
+    const CardWriteResult r = write();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.converted, (std::vector<int>{3}));
+    EXPECT_EQ(TempDir::read(card.file("backup/idle.wav")), other);
 }
 
 TEST_F(CardWrite, WithoutFirmwareTheStatusSaysSoAndQuickWriteKeepsTheTable) {
@@ -256,6 +282,62 @@ TEST_F(CardWrite, RefusedSoundStopsBeforeTheCardChanges) {
     EXPECT_TRUE(fs::is_empty(card.path()));
 }
 
+TEST_F(CardWrite, RefusedSoundSaysNothingWasWrittenAndWhy) {
+    sources.write("idle.wav", "not a wav");
+    const CardWriteResult r = write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.stop_report, "<1126> <1129><1110> 3 'idle.wav': <1115>");
+    EXPECT_EQ(ui.statuses.back(), r.stop_report);
+}
+
+TEST_F(CardWrite, StopPartWayNamesWhatWasAndWasNotWritten) {
+    project.sound(7).file = sources.write("seven.wav", wav_bytes({}, pcm16({1})));
+    // A folder where slot 7's raw file goes cannot be replaced.
+    fs::create_directories(card.file("007.raw/inside"));
+    const CardWriteResult r = write();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.converted, (std::vector<int>{3}));
+    EXPECT_EQ(r.stop_report.rfind("<1127>config.cfg, a_seq.cfg, f_seq.cfg, zor.cfg, 003.raw<1128>007.raw, 100.raw, "
+                                  "sounds.cfg, defrag.cfg. <1129>'",
+                                  0),
+              0u)
+        << r.stop_report;
+    EXPECT_EQ(ui.statuses.back(), r.stop_report);
+}
+
+TEST_F(CardWrite, SkippedSoundsAreLeftOutAndTheRestIsWritten) {
+    options.skip_unusable_sounds = true;
+    options.report_missing_sounds = false;
+    sources.write("idle.wav", "not a wav");
+    project.sound(7).file = sources.file("gone.wav");
+    const CardWriteResult r = write();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.left_out, (std::vector<int>{3, 7}));
+    EXPECT_EQ(r.converted, (std::vector<int>{100}));
+    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "<1130>3<1131>idle.wav' (<1115>)"), ui.statuses.end());
+    EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "<1130>7<1131>" + sources.file("gone.wav") + "' (<1114>)"),
+              ui.statuses.end());
+}
+
+TEST_F(CardWrite, CardSizeOfZeroIsNotAFullCard) {
+    options.card_size = 0.0;  // as a card watcher that could not read the size
+    const CardWriteResult r = write();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.converted, (std::vector<int>{3, 100}));
+    // The folder's own size was readable: nothing to say about it.
+    EXPECT_EQ(std::count(ui.statuses.begin(), ui.statuses.end(), "<1124>128<1125>"), 0);
+}
+
+TEST_F(CardWrite, UsedStageWithoutSteadySoundIsWarnedAndUnusedBoundsAreReset) {
+    project.set_field(19, "230");  // the bound of a fifth gear the project does not use
+    const CardWriteResult r = write();
+    ASSERT_TRUE(r.ok);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].title, "<250>");
+    EXPECT_EQ(ui.messages[0].message.rfind("<251>1<252>\r\n\r\n<253>1<254>", 0), 0u);
+    EXPECT_EQ(r.field_resets.at(19), "255");
+}
+
 TEST_F(CardWrite, WriteProtectedCardStopsWithThePermissionTexts) {
     ORBELLE_SKIP_ON_WINDOWS("folder permission bits");
     fs::permissions(card.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -266,7 +348,7 @@ TEST_F(CardWrite, WriteProtectedCardStopsWithThePermissionTexts) {
         const std::string& m = ui.messages.back().message;
         return m.rfind("State: 33\r\nError: 70\r\n", 0) == 0 &&
                m.ends_with("\r\n\r\n<449>\r\n<450>\r\n<451>") &&
-               ui.statuses.back().empty() && !fs::exists(card.file("defrag.cfg"));
+               ui.statuses.back().rfind("<1126> <1129>'", 0) == 0 && !fs::exists(card.file("defrag.cfg"));
     });
     fs::permissions(card.path(), fs::perms::owner_all);
     EXPECT_TRUE(verdict);

@@ -79,6 +79,94 @@ TEST_P(WavRefusals, RefusedWithTheProgramsMessage) {
 INSTANTIATE_TEST_SUITE_P(Bad, WavRefusals, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+WavSpec coded(int format, int bits, bool extensible = false) {
+    WavSpec s;
+    s.format = format;
+    s.bits = bits;
+    s.extensible = extensible;
+    return s;
+}
+
+struct FormatCase {
+    const char* name;
+    WavSpec spec;
+    int refused_format;  // 0: accepted
+    const char* shown;   // the format as the message names it
+};
+
+const FormatCase format_cases[] = {
+    {"pcm8", coded(1, 8), 0, ""},
+    {"pcm16", coded(1, 16), 0, ""},
+    {"extensible_pcm", coded(1, 16, true), 0, ""},
+    {"alaw", coded(6, 8), 6, "A-law"},
+    {"mulaw", coded(7, 8), 7, "mu-law"},
+    {"float", coded(3, 16), 3, "<1122>"},
+    {"ms_adpcm", coded(2, 8), 2, "Microsoft ADPCM"},
+    {"ima_adpcm", coded(0x11, 8), 0x11, "IMA ADPCM"},
+    {"unnamed", coded(0x1234, 16), 0x1234, "<1123>0x1234"},
+    {"extensible_float", coded(3, 16, true), 0x10003, "<1122> (WAVE_FORMAT_EXTENSIBLE)"},
+};
+
+class WavFormats : public ::testing::TestWithParam<FormatCase> {};
+
+// 8- and 16-bit values of other formats would be converted into noise.
+TEST_P(WavFormats, OnlyPcmIsAccepted) {
+    const FormatCase& c = GetParam();
+    TempDir dir;
+    const WavReadResult r = read_wav_info(dir.write("x.wav", wav_bytes(c.spec, pcm16({1, 2, 3, 4}))));
+    if (c.refused_format == 0) {
+        ASSERT_TRUE(r.info);
+        EXPECT_EQ(r.info->data_size, 8u);
+        return;
+    }
+    EXPECT_FALSE(r.info);
+    EXPECT_EQ(r.refusal, WavRefusal::format);
+    EXPECT_EQ(r.value, c.refused_format);
+    const Message m = wav_refusal_message(r, "P", test::id_texts());
+    EXPECT_EQ(m.title, "<297>");
+    EXPECT_EQ(m.message, std::string("<292>P<1120>") + c.shown + "<1121>\r\n\r\n<305>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WavFormats, ::testing::ValuesIn(format_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavCheck, ListChunkHoldingTheWordDataDoesNotMoveTheSamples) {
+    TempDir dir;
+    WavSpec list;
+    list.list_chunk = std::string("INFOICMT\x0C\0\0\0data is here", 24);
+    const std::string bytes = wav_bytes(list, pcm16({100, -100, 7}));
+    const WavReadResult r = read_wav_info(dir.write("list.wav", bytes));
+    ASSERT_TRUE(r.info);
+    EXPECT_EQ(r.info->data_offset, bytes.size() - 6);
+    EXPECT_EQ(r.info->data_size, 6u);
+}
+
+TEST(WavCheck, ChunkBeforeTheFormatIsWalkedOver) {
+    // A JUNK chunk before "fmt ": the fields are not at their usual offsets.
+    TempDir dir;
+    std::string bytes = wav_bytes(coded(1, 8), std::string(10, '\x80'));
+    std::string junk = "JUNK";
+    test::put_le(junk, 6, 4);
+    junk += std::string(6, '\0');
+    bytes.insert(12, junk);
+    const WavReadResult r = read_wav_info(dir.write("junk.wav", bytes));
+    ASSERT_TRUE(r.info);
+    EXPECT_EQ(r.info->bits, 8);
+    EXPECT_EQ(r.info->data_size, 10u);
+}
+
+TEST(WavCheck, BrokenChunkSizesFallBackToTheSearch) {
+    // The format chunk claims more bytes than the file has.
+    TempDir dir;
+    std::string bytes = wav_bytes({}, pcm16({5, 6}));
+    bytes[16] = '\x00';
+    bytes[17] = '\x10';
+    const WavReadResult r = read_wav_info(dir.write("broken.wav", bytes));
+    ASSERT_TRUE(r.info);
+    EXPECT_EQ(r.info->data_offset, bytes.size() - 4);
+    EXPECT_EQ(r.info->data_size, 4u);
+}
+
 TEST(WavCheck, AcceptsExtensibleFormatListChunkAndAnyCase) {
     TempDir dir;
     WavSpec ext;

@@ -22,13 +22,14 @@ struct WavSpec {
     std::uint32_t rate = 44100;
     int bits = 16;
     bool extensible = false;    // WAVE_FORMAT_EXTENSIBLE fmt chunk of 40 bytes
+    int format = 1;             // format code (the sub-format's with extensible); 1 is PCM
     std::string list_chunk;     // contents of a LIST chunk before "data", when not empty
     std::int64_t stated_size = -1;  // data size written into the header; -1: the real one
 };
 
 inline std::string wav_bytes(const WavSpec& spec, const std::string& data) {
     std::string fmt;
-    put_le(fmt, spec.extensible ? 0xFFFE : 1, 2);
+    put_le(fmt, spec.extensible ? 0xFFFE : static_cast<std::uint32_t>(spec.format), 2);
     put_le(fmt, static_cast<std::uint32_t>(spec.channels), 2);
     put_le(fmt, spec.rate, 4);
     const std::uint32_t align = static_cast<std::uint32_t>(spec.channels * spec.bits / 8);
@@ -39,7 +40,8 @@ inline std::string wav_bytes(const WavSpec& spec, const std::string& data) {
         put_le(fmt, 22, 2);
         put_le(fmt, static_cast<std::uint32_t>(spec.bits), 2);
         put_le(fmt, spec.channels == 1 ? 4 : 3, 4);
-        fmt += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 16);
+        put_le(fmt, static_cast<std::uint32_t>(spec.format), 2);
+        fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
     }
     std::string body = "WAVEfmt ";
     put_le(body, static_cast<std::uint32_t>(fmt.size()), 4);

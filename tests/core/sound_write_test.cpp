@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/project/startup_project.h"
 #include "core/sounds/sound_table.h"
@@ -77,6 +78,85 @@ TEST_F(SoundWriteOut, VolumeChangeConvertsExactlyThatSlot) {
     EXPECT_EQ(again.converted, (std::vector<int>{7}));
     EXPECT_EQ(TempDir::read(card.file("007.raw")), pcm16({5, 10}));
     EXPECT_EQ(*parse_sound_table(table())[6], project.sound(7).stamp + " 2 50");
+}
+
+// Another file of the same length put in place with the old time stamp, as
+// unpacking a sound pack does.
+void replace_keeping_size_and_time(const std::string& path, const std::string& bytes) {
+    const auto stamp = fs::last_write_time(path);
+    ASSERT_EQ(fs::file_size(path), bytes.size());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fs::last_write_time(path, stamp);
+}
+
+TEST_F(SoundWriteOut, ContentReplacedWithSameSizeAndTimeIsConvertedAgain) {
+    ASSERT_TRUE(write().ok);
+    replace_keeping_size_and_time(project.sound(7).file, wav_bytes({}, pcm16({-7, 99})));
+    const SoundWriteResult again = write();
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.converted, (std::vector<int>{7}));
+    EXPECT_EQ(TempDir::read(card.file("007.raw")), pcm16({-7, 99}));
+    // And the next write trusts the new record.
+    EXPECT_TRUE(write().converted.empty());
+}
+
+TEST_F(SoundWriteOut, TouchedButUnchangedFileIsNotConvertedAgain) {
+    ASSERT_TRUE(write().ok);
+    const std::string path = project.sound(7).file;
+    replace_keeping_size_and_time(path, TempDir::read(path));  // same bytes, new status
+    EXPECT_TRUE(write().converted.empty());
+}
+
+TEST_F(SoundWriteOut, MissingOrDamagedRecordOnlyCostsConversions) {
+    ASSERT_TRUE(write().ok);
+    for (const std::string& record : {std::string(), std::string("garbage\n1\tx\n")}) {
+        if (record.empty()) fs::remove(card.file(sound_record_name));
+        else card.write(sound_record_name, record);
+        const SoundWriteResult again = write();
+        ASSERT_TRUE(again.ok);
+        EXPECT_EQ(again.converted, (std::vector<int>{1, 7, 100}));
+        EXPECT_TRUE(write().converted.empty());
+    }
+}
+
+TEST_F(SoundWriteOut, QuickWriteKeepsTheRecordOfTheUnchangedSounds) {
+    ASSERT_TRUE(write().ok);
+    project.sound(7).volume = 80;
+    EXPECT_EQ(write(true).converted, (std::vector<int>{7}));
+    // The table still holds slot 7's old line: only slot 7 goes again.
+    EXPECT_EQ(write().converted, (std::vector<int>{7}));
+    EXPECT_TRUE(write().converted.empty());
+}
+
+TEST_F(SoundWriteOut, RecordIsRemovedWhileConversionsRun) {
+    ASSERT_TRUE(write().ok);
+    ASSERT_TRUE(fs::exists(card.file(sound_record_name)));
+    SoundCheckOptions check;
+    ASSERT_TRUE(check_sounds(project, check, ui, text).ok);
+    project.sound(1).volume = 90;
+    fs::remove(project.sound(7).file);  // the write stops at slot 7
+    project.sound(7).volume = 90;
+    EXPECT_FALSE(write_sounds(project, target, {}, ui, text).ok);
+    // Slot 1's raw file is new, the record would still describe the old one.
+    EXPECT_FALSE(fs::exists(card.file(sound_record_name)));
+}
+
+TEST(SoundFingerprint, HashIsXxh64AndRecordRoundTrips) {
+    EXPECT_EQ(content_hash_of(""), 0xEF46DB3751D8E999ull);
+    EXPECT_EQ(content_hash_of("abc"), 0x44BC2CF5AD770999ull);
+    std::string long_text;
+    for (int i = 0; i < 100; ++i) long_text += static_cast<char>(i * 7);
+    EXPECT_NE(content_hash_of(long_text), content_hash_of(long_text.substr(1)));
+    SoundRecord record{};
+    record[6] = SoundRecordEntry{"13.12.2026 09:05:01 2 100", {12, -5, 99, 7, 3, true}, 0xABCDEF0123456789ull};
+    record[162] = SoundRecordEntry{" 0 100", {0, 0, 0, 0, 0, false}, 1};
+    const SoundRecord back = parse_sound_record(sound_record_text(record));
+    ASSERT_TRUE(back[6] && back[162]);
+    EXPECT_EQ(back[6]->table_line, record[6]->table_line);
+    EXPECT_EQ(back[6]->status, record[6]->status);
+    EXPECT_EQ(back[6]->hash, record[6]->hash);
+    EXPECT_FALSE(back[0]);
+    EXPECT_FALSE(parse_sound_record("other header\n")[6]);
 }
 
 TEST_F(SoundWriteOut, EmptiedSlotDeletesItsRawFile) {

@@ -81,8 +81,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
         QVERIFY(!s.window->commands_locked());
         QVERIFY(s.window->card_watcher_running());
-        // The module had no sound table yet: normal for a first transfer, no box.
-        QVERIFY2(s.shown.isEmpty(), qPrintable(s.shown.join("\n")));
+        // A new project's first stage has no steady sound: the stage table's
+        // warning. The module had no sound table yet: normal for a first
+        // transfer, a status line and no box.
+        QCOMPARE(s.shown.size(), 1);
+        QVERIFY2(!s.shown.first().contains("507"), qPrintable(s.shown.first()));
         QVERIFY(std::filesystem::exists(s.card.file("sounds.cfg")));
         for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg"})
             QVERIFY2(std::filesystem::exists(s.card.file(name)), name);
@@ -99,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(!finished_ok);
         QVERIFY(!s.window->commands_locked());
         QVERIFY(!s.shown.isEmpty());
-        QVERIFY2(s.shown.first().contains("State: 403"), qPrintable(s.shown.first()));
+        QVERIFY2(s.shown.last().contains("State: 403"), qPrintable(s.shown.last()));
         // The next transfer works.
         s.shown.clear();
         finished_ok = false;
@@ -107,6 +110,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
         QVERIFY(finished_ok);
         QVERIFY(std::filesystem::exists(s.card.file("config.cfg")));
+    }
+
+    void refused_sound_stops_the_transfer_before_anything_is_sent() {
+        Setup s;
+        orbelle::test::TempDir sounds;
+        const std::string bad = sounds.write("idle.wav", "not a wav file");
+        s.window->document().project().sound(3).file = bad;
+        bool finished_ok = true;
+        QObject::connect(s.commands, &CableCommands::transfer_finished, [&](bool ok) { finished_ok = ok; });
+        s.window->dispatch(Command::cable_transfer);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
+        QVERIFY(!finished_ok);
+        QVERIFY(!std::filesystem::exists(s.card.file("config.cfg")));
+        // The last status line says why nothing went.
+        QVERIFY2(s.window->status_label()->text().contains("idle.wav"), qPrintable(s.window->status_label()->text()));
+        // The window's project shows what the check left, as after a card write.
+        QVERIFY(!s.window->document().project().sound(3).has_file());
     }
 
     void port_list_offers_search_and_keeps_the_chosen_device() {

@@ -40,6 +40,8 @@ struct CardWindow : SoundWindow {
         wav = write_wav(QStringLiteral("horn.wav"), 1, 22050, 8, 22050);  // 44100 samples
         sounds->set_file_chooser([this](int) { return wav; });
         QTest::mouseClick(panel().row(0).open, Qt::LeftButton);
+        // Stage 1's steady sound, so that the stage table has nothing to warn about.
+        window->document().project().sound(21).file = wav.toStdString();
         firmware = shell.file(QStringLiteral("firmware_160b.bin"));
         write_file(firmware, synthetic_firmware());
         card->set_firmware_file(firmware);
@@ -91,6 +93,36 @@ private Q_SLOTS:
         QVERIFY(w.window->card_watcher_running());
         QVERIFY(w.window->status_frame()->bar(1)->isHidden());
         QVERIFY(w.dialogs->shown.isEmpty());
+    }
+
+    void a_used_stage_without_steady_sound_is_warned_and_the_card_written() {
+        CardWindow w;
+        w.window->document().project().sound(21).file.clear();
+        w.click_write();
+        QVERIFY(w.wait_until_done());
+        QCOMPARE(w.dialogs->shown.size(), 1);
+        QVERIFY(QFile::exists(w.card_file(QStringLiteral("config.cfg"))));
+        QVERIFY(w.window->status_label()->text().startsWith(de(347)));
+    }
+
+    void unused_gear_bounds_are_reset_in_the_window_after_a_write() {
+        CardWindow w;
+        w.window->document().project().set_field(19, "230");  // a fifth gear the project does not use
+        w.click_write();
+        QVERIFY(w.wait_until_done());
+        QCOMPARE(w.window->document().project().field(19), std::string("255"));
+    }
+
+    void a_refused_sound_stops_the_write_and_the_status_line_says_why() {
+        CardWindow w;
+        write_file(w.wav, "not a wav file");
+        w.click_write();
+        QVERIFY(w.wait_until_done());
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("config.cfg"))));
+        // The refusal's box, then the last status line: nothing written, and which sound.
+        QVERIFY(!w.dialogs->shown.isEmpty());
+        QVERIFY2(w.window->status_label()->text().contains(QFileInfo(w.wav).fileName()),
+                 qPrintable(w.window->status_label()->text()));
     }
 
     void without_a_firmware_file_firmware_bin_stays_as_it_is() {

@@ -280,9 +280,11 @@ private Q_SLOTS:
         test::write_file(bad, "this is no WAV file");
         window->document().project().sound(3).file = ss(bad);
         window->run_command(Command::sound_simulation);
-        QCOMPARE(dialogs->shown.size(), 1);
-        QVERIFY(dialogs->shown[0].contains(QStringLiteral("State: 2")));
-        QVERIFY(dialogs->shown[0].contains(bad));
+        // First the stage table's warning: stage 1 has no steady sound (slot 21).
+        QCOMPARE(dialogs->shown.size(), 2);
+        QVERIFY(!dialogs->shown[0].contains(QStringLiteral("State:")));
+        QVERIFY(dialogs->shown[1].contains(QStringLiteral("State: 2")));
+        QVERIFY(dialogs->shown[1].contains(bad));
     }
 };
 

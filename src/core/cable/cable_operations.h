@@ -2,6 +2,7 @@
 // What a cable command does with an open, identified session: the
 // configuration as three files or in five blocks, and the firmware update.
 #include <string>
+#include <vector>
 
 #include "core/cable/cable_session.h"
 #include "core/model/project.h"
@@ -12,7 +13,9 @@ namespace orbelle::cable {
 // "config.cfg", "a_seq.cfg" and "f_seq.cfg" (state codes 50, 51, 52). Refused
 // while the project's sounds changed since it was loaded (they would not match
 // the module's). A failed file shows its message and the next is still tried.
-bool send_configuration_files(CableSession& session, const Project& project, bool sounds_changed);
+// `sent`, when given, receives the names of the files that went.
+bool send_configuration_files(CableSession& session, const Project& project, bool sounds_changed,
+                              std::vector<std::string>* sent = nullptr);
 
 // Builds the configuration image and sends it with command 0x03 in five blocks
 // of 512 bytes; the sequence images do not go this way.

@@ -36,7 +36,8 @@ std::string as_string(const Bytes& bytes) {
 
 }  // namespace
 
-bool send_configuration_files(CableSession& session, const Project& project, bool sounds_changed) {
+bool send_configuration_files(CableSession& session, const Project& project, bool sounds_changed,
+                              std::vector<std::string>* sent) {
     if (refuse_changed_sounds(session, sounds_changed)) return false;
     const auto image = build_image(session, project);
     if (!image) return false;
@@ -58,7 +59,9 @@ bool send_configuration_files(CableSession& session, const Project& project, boo
             all_sent = false;
             continue;
         }
-        all_sent = session.send_file(path) && all_sent;
+        const bool went = session.send_file(path);
+        if (went && sent) sent->push_back(name);
+        all_sent = went && all_sent;
         std::error_code ec;
         fs::remove(path, ec);
         session.pause_seconds(name == std::string("f_seq.cfg") ? 1.0 : 0.03);

@@ -77,23 +77,20 @@ FirmwareOutcome firmware_update(CableSession& session, const std::string& image)
         back.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     fs::remove(temp, ec);
-    if (back.size() > image.size())
-        return fail(session, 9, session.text(text_readback_differs) + std::to_string(back.size()) + " / " +
-                                    std::to_string(image.size()));
-    const bool same = image.compare(0, back.size(), back) == 0;
     session.pause_seconds(1.0);
-    FirmwareOutcome outcome = FirmwareOutcome::read_back_differs;
-    if (same) {
-        session.set_state(610);
-        session.ui().status(session.text(583));
-        session.write_frame(command::install_firmware);
-        session.pause_seconds(3.0);
-        outcome = FirmwareOutcome::installed;
-    } else {
-        session.operation_failed = true;
+    // Only an exact copy may be installed: a read-back cut short (or empty)
+    // proves nothing about the bytes it lacks.
+    if (back != image) {
+        fail(session, 9, session.text(text_readback_differs) + std::to_string(back.size()) + " / " +
+                             std::to_string(image.size()));
+        return FirmwareOutcome::read_back_differs;
     }
+    session.set_state(610);
+    session.ui().status(session.text(583));
+    session.write_frame(command::install_firmware);
+    session.pause_seconds(3.0);
     session.ui().status(session.text(584));
-    return outcome;
+    return FirmwareOutcome::installed;
 }
 
 }  // namespace orbelle::cable

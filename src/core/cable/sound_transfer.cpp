@@ -1,5 +1,6 @@
 #include "core/cable/sound_transfer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,30 @@ private:
 
 }  // namespace
 
-CableSoundTarget::CableSoundTarget(CableSession& session, const Project& project, std::optional<std::string> old_table)
-    : session_(session), project_(project), old_table_(std::move(old_table)) {}
+CableSoundTarget::CableSoundTarget(CableSession& session, const Project& project, std::optional<std::string> old_table,
+                                   std::string record_path)
+    : session_(session), project_(project), old_table_(std::move(old_table)), record_path_(std::move(record_path)) {}
+
+std::optional<std::string> CableSoundTarget::existing_record() {
+    if (record_path_.empty()) return std::nullopt;
+    return read_file_bounded(record_path_, 1u << 20, OverLimit::refuse);
+}
+
+void CableSoundTarget::replace_record(const std::optional<std::string>& text) {
+    if (record_path_.empty()) return;
+    std::error_code ec;
+    if (!text) {
+        fs::remove(record_path_, ec);
+        return;
+    }
+    fs::create_directories(fs::path(record_path_).parent_path(), ec);
+    std::string ignored;
+    write_file_atomically(record_path_, *text, &ignored);
+}
+
+std::string cable_sound_record_path(const std::string& settings_file) {
+    return (fs::path(settings_file).parent_path() / "module-sounds.txt").string();
+}
 
 TargetOutcome CableSoundTarget::send(const std::string& path) {
     const bool sent = session_.send_file(path);
@@ -49,6 +72,7 @@ TargetOutcome CableSoundTarget::send(const std::string& path) {
         send_failed_ = true;
         return TargetError{0, session_.text(574)};
     }
+    sent_.push_back(file_part(path));
     session_.pause_seconds(0.1);
     return std::nullopt;
 }
@@ -86,7 +110,7 @@ double transfer_minutes(std::uint64_t bytes, int baud) {
 }
 
 bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder,
-                 SoundWriteResult* report) {
+                 const std::string& record_path, SoundSendReport* report) {
     // The module's table says which sounds it has; without one (507) every
     // sound goes. That is the normal first transfer: a status line, no box.
     const std::string old_path = (fs::path(session.temp_folder) / sound_table_name).string();
@@ -103,8 +127,19 @@ bool send_sounds(CableSession& session, const Project& project, const std::strin
     fs::remove(old_path, ec);
     session.operation_failed = false;
 
-    CableSoundTarget target(session, project, old_table);
-    const SoundWritePlan plan = plan_sound_write(project, target);
+    CableSoundTarget target(session, project, old_table, record_path);
+    const SoundWritePlan plan = plan_sound_write(project, target, project_folder);
+    // Until a file went, every planned one counts as not sent.
+    const auto tell = [&] {
+        if (!report) return;
+        report->sent = target.sent();
+        std::vector<std::string> planned;
+        for (int slot : plan.convert) planned.push_back(raw_file_name(slot));
+        planned.push_back(sound_table_name);
+        for (const std::string& name : planned)
+            if (std::find(report->sent.begin(), report->sent.end(), name) == report->sent.end())
+                report->not_sent.push_back(name);
+    };
     const std::uint64_t bytes = plan.convert_bytes;
     if (bytes > 0) {
         session.overall_total = static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, 0xFFFFFFFFu));
@@ -117,6 +152,7 @@ bool send_sounds(CableSession& session, const Project& project, const std::strin
                                     AskButtons::yes_no, MessageIcon::information};
             if (session.ui().ask(question) != Answer::yes) {
                 session.operation_failed = true;
+                tell();
                 return false;
             }
         } else {
@@ -136,7 +172,8 @@ bool send_sounds(CableSession& session, const Project& project, const std::strin
     session.overall_remaining = 0;
     session.ui().progress(progress_hidden, progress_hidden);
     session.operation_failed = !result.ok;
-    if (report) *report = result;
+    if (report) report->result = result;
+    tell();
     if (result.ok) session.ui().status(session.text(text_sounds_done));
     return result.ok;
 }

@@ -5,6 +5,7 @@
 // is the card's; the cable is one more target for it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/cable/cable_session.h"
 #include "core/model/project.h"
@@ -15,7 +16,10 @@ namespace orbelle::cable {
 // Sends each raw file and the table through the session as the write-out makes them.
 class CableSoundTarget : public SoundTarget {
 public:
-    CableSoundTarget(CableSession& session, const Project& project, std::optional<std::string> old_table);
+    // record_path: where the PC keeps the record of what the module's sounds
+    // were converted from (the module cannot keep it); empty for none.
+    CableSoundTarget(CableSession& session, const Project& project, std::optional<std::string> old_table,
+                     std::string record_path = {});
 
     std::optional<std::string> existing_table() override { return old_table_; }
     std::string raw_file_shown(int slot) override { return raw_file_name(slot); }
@@ -27,9 +31,13 @@ public:
                                  const std::function<void(std::uint32_t, std::uint32_t)>& progress,
                                  ConversionResult* result) override;
     TargetOutcome write_table(const std::string& text) override;
+    std::optional<std::string> existing_record() override;
+    void replace_record(const std::optional<std::string>& text) override;
 
     // A send failed: its message is out already.
     bool send_failed() const { return send_failed_; }
+    // The names of the files that went, in order.
+    const std::vector<std::string>& sent() const { return sent_; }
 
 private:
     TargetOutcome send(const std::string& path);
@@ -37,7 +45,9 @@ private:
     CableSession& session_;
     const Project& project_;
     std::optional<std::string> old_table_;
+    std::string record_path_;
     bool send_failed_ = false;
+    std::vector<std::string> sent_;
 };
 
 // "m:ss" of an estimate in minutes.
@@ -47,9 +57,18 @@ std::string minutes_text(double minutes);
 double transfer_minutes(std::uint64_t bytes, int baud);
 
 // Sends the project's sounds (after the check measured them); true when done,
-// also when nothing had to go. project_folder: where bare sound names are.
-// report (when given) receives what the write-out did, a cancel included.
+// also when nothing had to go. project_folder: where bare sound names are;
+// record_path: see CableSoundTarget.
+struct SoundSendReport {
+    std::vector<std::string> sent;      // files that went
+    std::vector<std::string> not_sent;  // files that were to go and did not
+    SoundWriteResult result;            // what the write-out did, a cancel included
+};
 bool send_sounds(CableSession& session, const Project& project, const std::string& project_folder = {},
-                 SoundWriteResult* report = nullptr);
+                 const std::string& record_path = {}, SoundSendReport* report = nullptr);
+
+// Where the program keeps the record of the module's sounds: beside its
+// settings file.
+std::string cable_sound_record_path(const std::string& settings_file);
 
 }  // namespace orbelle::cable

@@ -1,5 +1,6 @@
 #include "core/project/project_backup.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <filesystem>
@@ -37,9 +38,9 @@ std::array<std::string, sound_slot_count> read_sound_table(const fs::path& file)
 class Backup {
 public:
     Backup(const Project& project, const ProjectFileState& state, const std::string& card_folder, bool quick,
-           Interaction& ui, const ProjectWriteSettings& settings)
+           Interaction& ui, const ProjectWriteSettings& settings, const std::vector<int>& changed_slots)
         : project_(project), state_(state), folder_(fs::path(native_path(card_folder)) / "backup"), quick_(quick),
-          ui_(ui), settings_(settings) {}
+          ui_(ui), settings_(settings), changed_slots_(changed_slots) {}
 
     BackupResult run() {
         set_state(backup_state::folder);
@@ -54,7 +55,9 @@ public:
         set_state(backup_state::copying_sounds);
         for (int slot = 1; slot <= sound_slot_count; ++slot) {
             const SoundSlot& s = project_.sound(slot);
-            if (!s.has_file() || sound_table_line(s) == old_lines[static_cast<std::size_t>(slot - 1)]) continue;
+            const bool changed = std::find(changed_slots_.begin(), changed_slots_.end(), slot) != changed_slots_.end();
+            if (!s.has_file() || (!changed && sound_table_line(s) == old_lines[static_cast<std::size_t>(slot - 1)]))
+                continue;
             const fs::path copy = folder_ / file_part(s.file);
             std::string failed;
             ec = copy_file_atomically(native_path(s.file), copy, &failed);
@@ -138,6 +141,7 @@ private:
     const bool quick_;
     Interaction& ui_;
     const ProjectWriteSettings& settings_;
+    const std::vector<int>& changed_slots_;
     BackupResult result_;
 };
 
@@ -148,8 +152,9 @@ std::string sound_table_line(const SoundSlot& slot) {
 }
 
 BackupResult project_backup(const Project& project, const ProjectFileState& state, const std::string& card_folder,
-                            bool quick_card_write, Interaction& ui, const ProjectWriteSettings& settings) {
-    return Backup(project, state, card_folder, quick_card_write, ui, settings).run();
+                            bool quick_card_write, Interaction& ui, const ProjectWriteSettings& settings,
+                            const std::vector<int>& changed_slots) {
+    return Backup(project, state, card_folder, quick_card_write, ui, settings, changed_slots).run();
 }
 
 }  // namespace orbelle

@@ -3,6 +3,7 @@
 // copy of every sound file, its own sounds.cfg recording which versions it
 // holds, and the project file with bare sound names.
 #include <string>
+#include <vector>
 
 #include "core/interaction.h"
 #include "core/model/project.h"
@@ -37,8 +38,10 @@ struct BackupResult {
 // line in the backup's sounds.cfg is unchanged are not copied again; with
 // `quick_card_write` the backup's sounds.cfg stays as it is. The project file
 // is written before older project files of the folder are removed, so a failed
-// backup never leaves the folder without a project.
+// backup never leaves the folder without a project. `changed_slots` are copied
+// whatever their line says (the card write found their content changed).
 BackupResult project_backup(const Project& project, const ProjectFileState& state, const std::string& card_folder,
-                            bool quick_card_write, Interaction& ui, const ProjectWriteSettings& settings);
+                            bool quick_card_write, Interaction& ui, const ProjectWriteSettings& settings,
+                            const std::vector<int>& changed_slots = {});
 
 }  // namespace orbelle

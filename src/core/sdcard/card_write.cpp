@@ -3,15 +3,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "core/curves/project_stage_input.h"
 #include "core/image/configuration_image.h"
 #include "core/ini/file_io.h"
 #include "core/project/project_backup.h"
 #include "core/sounds/cancel_report.h"
 #include "core/text/numbers.h"
+#include "core/sounds/write_report.h"
 #include "core/text/paths.h"
 
 namespace orbelle {
@@ -43,7 +46,13 @@ enum Text {
     text_label_unchanged = 1107,
     text_card_written = 1108,
     text_not_formatted = 1109,
+    text_size_unknown = 1124,
+    text_size_unknown_after = 1125,
+    text_backup_folder = 1132,
+    text_the_sounds = 1133,
 };
+
+constexpr StopReportTexts card_report{1126, 1127, 1128};
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -82,6 +91,9 @@ std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) 
     errno = 0;
     File f(open_own_file(path, true));
     if (!f) return IoError{errno ? errno : EACCES, path};
+    // Unbuffered: a buffered seek reads the file before the two bytes go,
+    // and some FUSE FAT drivers then lose the write.
+    std::setvbuf(f.get(), nullptr, _IONBF, 0);
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return IoError{errno, path};
     const long size = std::ftell(f.get());
     for (long i = size; i < 4; ++i)
@@ -91,6 +103,11 @@ std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) 
     if (std::fwrite(bytes, 1, 2, f.get()) != 2) return IoError{errno ? errno : EIO, path};
     if (const int error = flush_to_disk(f.get())) return IoError{error, path};
     if (std::fclose(f.release()) != 0) return IoError{errno ? errno : EIO, path};
+    // The card must hold what was written: checked, not assumed.
+    const std::optional<std::string> back = read_file_bounded(path, 64, OverLimit::truncate);
+    if (!back || back->size() < zor_cfg_min_size || static_cast<unsigned char>((*back)[4]) != bytes[0] ||
+        static_cast<unsigned char>((*back)[5]) != bytes[1])
+        return IoError{EIO, path};
     return std::nullopt;
 }
 
@@ -123,16 +140,24 @@ public:
             set_state(state);
             std::error_code ec;
             const bool exists = fs::exists(fs::symlink_status(path, ec));
+            // A card that holds these very bytes already is left as it is: the
+            // same card, without a write and a flush (a second write of an
+            // unchanged project stays fast). A link is always replaced.
+            const bool same = exists && !fs::is_symlink(fs::symlink_status(path, ec)) &&
+                              read_file_bounded(path, content.size() + 1, OverLimit::truncate) == content;
             set_state(state + 1);
-            if (exists && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
+            if (exists && !same && !fs::remove(path, ec) && ec) return fail(ec.value(), path);
             set_state(state + 2);
-            if (const auto error = write_new_file(path, content)) return fail(error->system_error, error->path);
+            if (!same)
+                if (const auto error = write_new_file(path, content)) return fail(error->system_error, error->path);
+            result_.written.push_back(name);
             state += 3;
         }
 
         set_state(card_state::writing_zor_cfg);
         if (const auto error = update_zor_cfg(file("zor.cfg"), image.image()[master_volume_cv]))
             return fail(error->system_error, error->path);
+        result_.written.push_back("zor.cfg");
 
         if (firmware_) {
             const std::string path = file("firmware.bin");
@@ -143,6 +168,7 @@ public:
             if (!write_file_atomically(path, firmware_->bytes, &error))
                 return fail(OperationError{result_.state_code, error_number_for_description(error), error});
             result_.firmware_written = true;
+            result_.written.push_back("firmware.bin");
             set_state(card_state::firmware_written);
             if (result_.old_firmware_version != no_version && result_.old_firmware_version != firmware_->version) {
                 ui_.show(firmware_message(text_));
@@ -250,6 +276,19 @@ CardCountResult count_card_write(const std::string& card_folder, Interaction& ui
     return result;
 }
 
+double card_size_for_check(const std::optional<double>& given, const std::string& folder, bool* unknown) {
+    if (unknown) *unknown = false;
+    if (given && *given > 0) return *given;
+    // Some file systems (FUSE mounts of a card among them) report no size at
+    // all; a card of unknown size is not a full one.
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && space.capacity > 0 && space.capacity != static_cast<std::uintmax_t>(-1))
+        return static_cast<double>(space.capacity);
+    if (unknown) *unknown = true;
+    return largest_card_size;
+}
+
 CardWriteResult write_card(const Project& project, const CardWriteOptions& options, Interaction& ui,
                            const TextLookup& text) {
     CardWriteResult result;
@@ -284,19 +323,54 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     Project checked = project;
     const std::string project_folder = options.project_file.empty() ? std::string() : folder_part(options.project_file);
     SoundCheckOptions check;
-    const fs::space_info space = fs::space(folder, ec);
-    check.card_size = options.card_size ? *options.card_size : (ec ? 1e9 : static_cast<double>(space.capacity));
+    bool size_unknown = false;
+    check.card_size = card_size_for_check(options.card_size, folder, &size_unknown);
+    if (size_unknown)
+        ui.status(text(text_size_unknown) + format_number(check.card_size / 1e9, "0", options.decimal_separator) +
+                  text(text_size_unknown_after));
     check.decimal_separator = options.decimal_separator;
     check.project_folder = project_folder;
     check.report_missing = options.report_missing_sounds;
+    check.stop_at_refusal = !options.skip_unusable_sounds;
     const SoundCheckResult sounds = check_sounds(checked, check, ui, text);
     result.checked_slots = checked.sound_slots;
     result.sound_bytes_total = sounds.sound_bytes_total;
-    if (!sounds.ok) {
-        ui.status("");
+
+    // What a stop leaves behind, step by step.
+    std::vector<std::string> written;
+    const auto stopped = [&](const std::vector<std::string>& not_written, const std::string& reason) {
+        result.stop_report = stop_report(written, not_written, reason, card_report, text);
+        ui.status(result.stop_report);
         return result;
+    };
+    std::vector<std::string> later_files = {"config.cfg", "a_seq.cfg", "f_seq.cfg", "zor.cfg"};
+    if (firmware) later_files.push_back("firmware.bin");
+    const auto tail_files = [&] {
+        std::vector<std::string> rest;
+        if (!options.quick) rest.push_back(sound_table_name);
+        if (checked.flag(Flag::project_copy_on_card)) rest.push_back(text(text_backup_folder));
+        rest.push_back("defrag.cfg");
+        return rest;
+    };
+
+    if (!sounds.ok) {
+        if (!options.skip_unusable_sounds) {
+            ui.status("");
+            return stopped({}, joined_names(unaccepted_sound_lines(sounds, text)));
+        }
+        // Left out as the window leaves them out when the user agrees: the slot is written empty.
+        result.left_out = unaccepted_slots(sounds);
+        for (const SlotFinding& f : sounds.findings)
+            if (std::find(result.left_out.begin(), result.left_out.end(), f.slot) != result.left_out.end())
+                ui.status(left_out_line(f, text));
     }
     ui.progress(0, 0);
+
+    // As the build shows them: a used stage without its steady sound is silent
+    // on the module. The write goes on.
+    for (const StageSoundMessage& m : missing_stage_sound_messages(checked, text))
+        ui.show(Message{m.title, m.text, MessageIcon::error});
+    result.field_resets = unused_stage_resets(checked);
 
     if (options.cancel_requested && options.cancel_requested()) {
         result.cancelled = true;
@@ -306,9 +380,15 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     const CardImagesResult images = write_card_images(checked, folder, firmware, ui, text);
     result.state_code = images.state_code;
     result.firmware_written = images.firmware_written;
+    written = images.written;
     if (!images.ok) {
         result.error = images.error;
-        return result;
+        std::vector<std::string> rest;
+        for (const std::string& name : later_files)
+            if (std::find(written.begin(), written.end(), name) == written.end()) rest.push_back(name);
+        rest.push_back(text(text_the_sounds));
+        for (const std::string& name : tail_files()) rest.push_back(name);
+        return stopped(rest, images.error ? images.error->description : std::string());
     }
     ui.progress(100, 10);
 
@@ -323,33 +403,44 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     write.overall_first = 10;
     write.overall_span = 80;
     write.cancel_requested = options.cancel_requested;
-    const SoundWriteResult written = write_sounds(checked, target, write, ui, text);
-    result.state_code = written.state_code;
-    result.converted = written.converted;
-    result.deleted = written.deleted;
-    if (written.cancelled && !written.error) {
+    const SoundWriteResult sounds_written = write_sounds(checked, target, write, ui, text);
+    result.state_code = sounds_written.state_code;
+    result.converted = sounds_written.converted;
+    result.deleted = sounds_written.deleted;
+    for (int slot : sounds_written.converted) written.push_back(raw_file_name(slot));
+    if (sounds_written.cancelled && !sounds_written.error) {
         // The backup and the write counter belong to a finished write.
         result.cancelled = true;
-        result.not_written = written.not_done;
-        ui.status(cancel_report_text(text, CancelledJob::card_write, written.converted.size(), written.not_done));
+        result.not_written = sounds_written.not_done;
+        ui.status(cancel_report_text(text, CancelledJob::card_write, sounds_written.converted.size(),
+                                     sounds_written.not_done));
         return result;
     }
-    if (!written.ok) {
-        result.error = written.error;
-        return result;
+    if (!sounds_written.ok) {
+        result.error = sounds_written.error;
+        std::vector<std::string> rest;
+        for (int slot : sounds_written.planned)
+            if (std::find(sounds_written.converted.begin(), sounds_written.converted.end(), slot) ==
+                sounds_written.converted.end())
+                rest.push_back(raw_file_name(slot));
+        for (const std::string& name : tail_files()) rest.push_back(name);
+        return stopped(rest, sounds_written.error ? sounds_written.error->description : std::string());
     }
+    if (!options.quick) written.push_back(sound_table_name);
     ui.progress(100, 90);
 
     if (checked.flag(Flag::project_copy_on_card)) {
         ProjectFileState state;
         state.project_file = options.project_file;
         state.projektordner = project_folder;
+        // Sounds converted again (content changed) go into the backup again, too.
         const BackupResult backup = project_backup(checked, state, folder, options.quick, ui,
-                                                   ProjectWriteSettings{text, options.decimal_separator});
+                                                   ProjectWriteSettings{text, options.decimal_separator},
+                                                   result.converted);
         result.state_code = backup.state_code;
         if (!backup.ok) {
             result.error = backup.error;
-            return result;
+            return stopped({text(text_backup_folder), "defrag.cfg"}, backup.error ? backup.error->description : "");
         }
         result.backup_written = true;
     }

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/interaction.h"
 #include "core/lang/text_lookup.h"
@@ -67,6 +69,7 @@ struct CardImagesResult {
     bool firmware_message_shown = false;
     std::string old_firmware_version;  // four blanks when the card had none
     std::optional<OperationError> error;
+    std::vector<std::string> written;  // the files written, in order
 };
 
 // `write_card_images`: config.cfg, a_seq.cfg, f_seq.cfg (each deleted, then
@@ -99,6 +102,9 @@ struct CardWriteOptions {
     std::optional<double> card_size;         // bytes; the folder's capacity when not given
     char decimal_separator = ',';
     bool report_missing_sounds = true;
+    // Missing or refused sounds are left out (their slots written empty, one
+    // status line each) instead of stopping the write.
+    bool skip_unusable_sounds = false;
     // Both hooks run on the thread that runs write_card.
     // Sets the card's volume label for the quick write; false (or none):
     // the label stays and the status line says so.
@@ -126,7 +132,19 @@ struct CardWriteResult {
     int write_counter = 0;
     bool cancelled = false;              // stopped by cancel_requested; the status line says what was written
     std::vector<int> not_written;        // slots left out by the cancel
+    std::vector<int> left_out;  // slots left out by skip_unusable_sounds
+    // Boundary fields of unused gears the build resets; the window applies them.
+    std::map<int, std::string> field_resets;
+    // When the write stopped: what was and was not written, and why (also the
+    // last status line).
+    std::string stop_report;
 };
+
+// The card's size for the sound check: the size given, else the size the file
+// system reports; when neither is known (a size of 0), the largest card of the
+// size list, and *unknown is set.
+double card_size_for_check(const std::optional<double>& given, const std::string& folder, bool* unknown);
+inline constexpr double largest_card_size = 128e9;
 
 // The whole card-write command: check the sounds, the images, the sounds, the
 // backup (option "Projekt-Kopie immer auf SD-Karte speichern"), the counter.

@@ -37,7 +37,10 @@ public:
 
     SoundWriteResult run() {
         set_state(sound_write_state::reading_table);
-        const SoundWritePlan plan = plan_sound_write(project_, target_);
+        const SoundWritePlan plan = plan_sound_write(project_, target_, options_.project_folder);
+        // Until the table is written the raw files may differ from the record.
+        if (plan.record_changed) target_.replace_record(std::nullopt);
+        result_.planned = plan.convert;
 
         set_state(sound_write_state::converting);
         std::uint64_t bytes_done = 0;
@@ -63,8 +66,14 @@ public:
 
         set_state(sound_write_state::writing_table);
         if (!options_.quick) {
-            if (const TargetOutcome failure = target_.write_table(sound_table_text(project_))) return fail(*failure);
+            // An unchanged table is left as it is (no write, no flush).
+            const std::string table = sound_table_text(project_);
+            if (!plan.convert.empty() || !plan.remove.empty() || target_.existing_table() != table)
+                if (const TargetOutcome failure = target_.write_table(table)) return fail(*failure);
         }
+        // Also after a quick write: entries are tied to their table line, so a
+        // slot converted without its new line in the table is converted again.
+        if (plan.record_changed) target_.replace_record(sound_record_text(plan.record));
         ui_.status(text_(text_sounds_written) + "\r\n");
         result_.ok = true;
         return result_;
@@ -89,6 +98,13 @@ private:
                 fail(*failure);
                 return result_;
             }
+        }
+        // Keep what is known of the finished and unchanged slots, so the next
+        // write-out does not convert them again; the rest are converted then.
+        if (plan.record_changed) {
+            SoundRecord partial = plan.record;
+            for (int slot : result_.not_done) partial[static_cast<std::size_t>(slot - 1)].reset();
+            target_.replace_record(sound_record_text(partial));
         }
         return result_;
     }
@@ -259,24 +275,70 @@ std::string partial_sound_table_text(const Project& project, const SoundWritePla
     return text;
 }
 
-SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target) {
+std::optional<std::string> CardFolderTarget::existing_record() {
+    return read_file_bounded((fs::path(folder_) / sound_record_name).string(), sound_table_limit, OverLimit::refuse);
+}
+
+void CardFolderTarget::replace_record(const std::optional<std::string>& text) {
+    const std::string path = (fs::path(folder_) / sound_record_name).string();
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (!text) return;
+    // Not flushed: a record cut short is a damaged one, which only costs conversions.
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text->data(), 1, text->size(), f);
+    std::fclose(f);
+}
+
+SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder) {
     SoundWritePlan plan;
     if (const std::optional<std::string> table = target.existing_table()) plan.old_lines = parse_sound_table(*table);
+    const std::optional<std::string> record_text = target.existing_record();
+    const SoundRecord old_record = record_text ? parse_sound_record(*record_text) : SoundRecord{};
     for (int slot = 1; slot <= sound_slot_count; ++slot) {
+        const std::size_t index = static_cast<std::size_t>(slot - 1);
         const SoundSlot& s = project.sound(slot);
-        const std::optional<std::string>& old_line = plan.old_lines[static_cast<std::size_t>(slot - 1)];
+        const std::optional<std::string>& old_line = plan.old_lines[index];
         if (!s.has_file()) {
             if (target.raw_file_exists(slot)) plan.remove.push_back(slot);
             continue;
         }
-        const bool changed = !old_line || *old_line != sound_table_line(s);
+        const std::string line = sound_table_line(s);
+        const bool changed = !old_line || *old_line != line;
         if (old_line && changed) plan.changed_samples += s.samples;
+        // What the source is now: its status, and its content only when the
+        // status moved since the record was made.
+        const std::string path = sound_source_path(s.file, project_folder);
+        const std::optional<SoundRecordEntry>& known = old_record[index];
+        const bool known_here = known && old_line && known->table_line == *old_line;
+        SoundRecordEntry now;
+        now.table_line = line;
+        bool content_same = false;
+        if (const std::optional<SourceStatus> status = source_status(path)) {
+            now.status = *status;
+            if (known_here && status->complete && known->status == *status) {
+                now.hash = known->hash;
+                content_same = true;
+            } else if (const std::optional<std::uint64_t> hash = content_hash(path)) {
+                now.hash = *hash;
+                content_same = known_here && known->hash == *hash;
+            }
+        }
+        plan.record[index] = now;
         // A raw file that is missing or has the wrong size would play silence.
-        if (changed || !target.raw_file_intact(slot, 2ull * s.samples)) {
+        if (changed || !content_same || !target.raw_file_intact(slot, 2ull * s.samples)) {
             plan.convert.push_back(slot);
             plan.convert_bytes += 2ull * s.samples;
         }
     }
+    for (std::size_t i = 0; i < plan.record.size() && !plan.record_changed; ++i) {
+        const auto& a = plan.record[i];
+        const auto& b = old_record[i];
+        plan.record_changed = a.has_value() != b.has_value() ||
+                              (a && (a->table_line != b->table_line || a->hash != b->hash || !(a->status == b->status)));
+    }
+    plan.record_changed = plan.record_changed || !record_text;
     return plan;
 }
 

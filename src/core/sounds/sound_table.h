@@ -15,6 +15,7 @@
 #include "core/model/project.h"
 #include "core/project/project_backup.h"  // sound_table_line
 #include "core/sounds/raw_conversion.h"
+#include "core/sounds/sound_fingerprint.h"
 
 namespace orbelle {
 
@@ -62,6 +63,11 @@ public:
                                          const std::function<void(std::uint32_t, std::uint32_t)>& progress,
                                          ConversionResult* result) = 0;
     virtual TargetOutcome write_table(const std::string& text) = 0;
+    // The record of what each raw file was converted from (see
+    // sound_fingerprint.h); a target without one converts every sound. Errors
+    // are not reported: a lost record only costs conversions.
+    virtual std::optional<std::string> existing_record() { return std::nullopt; }
+    virtual void replace_record(const std::optional<std::string>& text) { (void)text; }  // nullopt: remove it
 };
 
 // A card, or any folder standing for one: files in its root.
@@ -77,6 +83,8 @@ public:
                                  const std::function<void(std::uint32_t, std::uint32_t)>& progress,
                                  ConversionResult* result) override;
     TargetOutcome write_table(const std::string& text) override;
+    std::optional<std::string> existing_record() override;
+    void replace_record(const std::optional<std::string>& text) override;
     std::string raw_path(int slot) const;
 
 private:
@@ -92,6 +100,9 @@ struct SoundWritePlan {
     // cable's time estimate uses 2 x this).
     std::uint64_t changed_samples = 0;
     std::uint64_t convert_bytes = 0;  // raw bytes the conversions will write
+    // The record to keep once every conversion and the table are written.
+    SoundRecord record{};
+    bool record_changed = false;  // differs from the target's record
 };
 
 struct SoundWriteOptions {
@@ -112,6 +123,7 @@ struct SoundWriteResult {
     int state_code = 0;
     std::vector<int> converted;  // slots converted
     std::vector<int> deleted;    // raw files deleted for emptied slots
+    std::vector<int> planned;    // slots the write-out set out to convert
     std::optional<OperationError> error;
     bool cancelled = false;      // stopped by cancel_requested (ok stays false)
     std::vector<int> not_done;   // slots planned for conversion and left out by the cancel
@@ -123,7 +135,10 @@ struct SoundWriteResult {
 std::string partial_sound_table_text(const Project& project, const SoundWritePlan& plan,
                                      const std::vector<int>& converted, const std::vector<int>& deleted);
 
-SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target);
+
+// A slot is converted when its table line changed, its raw file is missing or
+// has the wrong size, or its source's content differs from the record's.
+SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder = {});
 
 // `write_sounds`: the write-out to `target`, from the samples and stamps of the
 // last check. Stops at the first failure with the error box (state code, error

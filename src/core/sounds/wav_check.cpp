@@ -40,7 +40,34 @@ enum Text {
     text_no_data_chunk = 1100,
     text_is_folder = 1101,
     text_unreadable = 1102,
+    text_not_pcm = 1120,
+    text_not_pcm_after = 1121,
+    text_float = 1122,
+    text_format_code = 1123,
 };
+
+constexpr int wave_format_pcm = 1;
+constexpr int wave_format_extensible = 0xFFFE;
+
+// The format's common name; codes without one as their number.
+std::string wav_format_name(int format, const TextLookup& text) {
+    const int code = format & 0xFFFF;
+    std::string name;
+    switch (code) {
+        case 2: name = "Microsoft ADPCM"; break;
+        case 3: name = text(text_float); break;
+        case 6: name = "A-law"; break;
+        case 7: name = "mu-law"; break;
+        case 0x11: name = "IMA ADPCM"; break;
+        case 0x55: name = "MP3"; break;
+        default: {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(code));
+            name = text(text_format_code) + hex;
+        }
+    }
+    return (format & 0x10000) ? name + " (WAVE_FORMAT_EXTENSIBLE)" : name;
+}
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -80,6 +107,65 @@ void clear_measure(SoundSlot& slot, char separator) {
     slot.stamp.clear();
 }
 
+struct WavChunks {
+    std::string fmt;                     // up to 26 bytes of the format chunk
+    std::optional<std::uint64_t> data_offset;
+    std::uint32_t data_size = 0;
+};
+
+bool chunk_id_plausible(std::string_view id) {
+    return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// Walks the chunks after "RIFF size WAVE" to the format and data chunks. The
+// header bytes already read serve the walk where they reach; further chunk
+// headers are read from the file. nullopt when the sizes do not add up (a
+// chunk running past the end of the file, an id that is no text, no format
+// chunk before the data) so that the caller falls back to searching.
+std::optional<WavChunks> walk_chunks(std::FILE* in, const std::string& head, std::uint64_t file_size) {
+    if (head.size() < 12 || find_without_case(head.substr(8, 4), "wave") != 0) return std::nullopt;
+    WavChunks chunks;
+    bool have_fmt = false;
+    std::uint64_t at = 12;
+    for (int count = 0; count < 4096 && at + 8 <= file_size; ++count) {
+        std::string header;
+        if (at + 8 <= head.size()) {
+            header = head.substr(at, 8);
+        } else {
+            header.resize(8);
+            if (fseeko(in, static_cast<off_t>(at), SEEK_SET) != 0 || std::fread(header.data(), 1, 8, in) != 8)
+                return std::nullopt;
+        }
+        const std::string id = header.substr(0, 4);
+        const std::uint32_t size = little_endian(header, 4, 4);
+        if (!chunk_id_plausible(id)) return std::nullopt;
+        if (find_without_case(id, "data") == 0) {
+            if (!have_fmt) return std::nullopt;
+            chunks.data_offset = at + 8;
+            chunks.data_size = size;
+            return chunks;
+        }
+        if (at + 8 + size > file_size) return std::nullopt;
+        if (find_without_case(id, "fmt ") == 0) {
+            if (size < 16) return std::nullopt;
+            const std::size_t take = std::min<std::size_t>(size, 26);
+            if (at + 8 + take <= head.size()) {
+                chunks.fmt = head.substr(at + 8, take);
+            } else {
+                chunks.fmt.resize(take);
+                if (fseeko(in, static_cast<off_t>(at + 8), SEEK_SET) != 0 ||
+                    std::fread(chunks.fmt.data(), 1, take, in) != take)
+                    return std::nullopt;
+            }
+            have_fmt = true;
+        }
+        at += 8 + size + (size & 1u);  // chunks are padded to an even length
+    }
+    // Every chunk walked and no samples: a file without a data chunk.
+    if (at == file_size && have_fmt) return chunks;
+    return std::nullopt;
+}
+
 }  // namespace
 
 WavReadResult read_wav_info(const std::string& path) {
@@ -101,17 +187,34 @@ WavReadResult read_wav_info(const std::string& path) {
     }
 
     if (bytes.size() < 4 || find_without_case(bytes.substr(0, 4), "riff") != 0) return refused(WavRefusal::not_riff);
-    const std::size_t data = find_without_case(bytes, "data");
-    if (data == std::string::npos || data + 8 > bytes.size()) return refused(WavRefusal::no_data_chunk);
 
     WavInfo info;
-    info.channels = static_cast<int>(little_endian(bytes, 22, 2));
-    info.rate = little_endian(bytes, 24, 4);
-    info.bits = static_cast<int>(little_endian(bytes, 34, 2));
-    info.stated_size = little_endian(bytes, data + 4, 4);
-    info.data_offset = data + 8;
     info.file_size = file_size;
+    std::string fmt;  // the format chunk's first bytes
+    if (const std::optional<WavChunks> chunks = walk_chunks(in.get(), bytes, file_size)) {
+        if (!chunks->data_offset) return refused(WavRefusal::no_data_chunk);
+        fmt = chunks->fmt;
+        info.data_offset = *chunks->data_offset;
+        info.stated_size = chunks->data_size;
+    } else {
+        // Chunk sizes that do not add up: the samples start after the first
+        // "data" in the header, the format fields sit where they usually do.
+        const std::size_t data = find_without_case(bytes, "data");
+        if (data == std::string::npos || data + 8 > bytes.size()) return refused(WavRefusal::no_data_chunk);
+        if (bytes.size() >= 36 && bytes.compare(12, 4, "fmt ") == 0) fmt = bytes.substr(20, 16);
+        info.stated_size = little_endian(bytes, data + 4, 4);
+        info.data_offset = data + 8;
+    }
+    if (fmt.empty()) fmt = bytes.size() > 20 ? bytes.substr(20, 16) : std::string();
+    info.format = static_cast<int>(little_endian(fmt, 0, 2));
+    if (info.format == wave_format_extensible && fmt.size() >= 26) info.format = static_cast<int>(little_endian(fmt, 24, 2)) | 0x10000;
+    info.channels = static_cast<int>(little_endian(fmt, 2, 2));
+    info.rate = little_endian(fmt, 4, 4);
+    info.bits = static_cast<int>(little_endian(fmt, 14, 2));
 
+    if (info.format != wave_format_pcm && info.format != (wave_format_pcm | 0x10000) &&
+        !(info.format == wave_format_extensible && fmt.size() < 26))
+        return refused(WavRefusal::format, info.format);
     if (info.channels != 1 && info.channels != 2) return refused(WavRefusal::channels, info.channels);
     if (info.rate != 44100 && info.rate != 22050) return refused(WavRefusal::rate, static_cast<int>(info.rate));
     if (info.bits != 8 && info.bits != 16) return refused(WavRefusal::bits, info.bits);
@@ -179,6 +282,10 @@ Message wav_refusal_message(const WavReadResult& result, const std::string& show
         case WavRefusal::bits:
             return {text(title_format),
                     head + text(text_bits) + std::to_string(result.value) + text(text_bits_after) + allowed,
+                    MessageIcon::error};
+        case WavRefusal::format:
+            return {text(title_format),
+                    head + text(text_not_pcm) + wav_format_name(result.value, text) + text(text_not_pcm_after) + allowed,
                     MessageIcon::error};
         case WavRefusal::data_size:
             return {"", text(text_invalid_data_size) + crlf + shown_path, MessageIcon::error};

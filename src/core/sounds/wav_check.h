@@ -1,7 +1,9 @@
 #pragma once
-// Checking and measuring the WAV files of the sound slots, the way the module's
-// program always read them: only the first 5000 bytes, the first "data" found
-// in them (in any case), the format fields at their fixed offsets.
+// Checking and measuring the WAV files of the sound slots. The chunks are
+// walked to the format and data chunks; a file whose chunk sizes do not add
+// up is read the way the program always read it: the first "data" in the
+// first 5000 bytes (in any case), the format fields at their fixed offsets.
+// Only PCM is accepted.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ inline constexpr std::uint32_t module_sample_rate = 44100;
 
 // What the header says, with the data size cut to what the file really holds.
 struct WavInfo {
+    // Format code of the format chunk; for WAVE_FORMAT_EXTENSIBLE its
+    // sub-format's code with bit 16 set.
+    int format = 1;
     int channels = 0;             // 2 bytes at offset 22
     std::uint32_t rate = 0;       // 4 bytes at offset 24
     int bits = 0;                 // 2 bytes at offset 34
@@ -36,7 +41,8 @@ enum class WavRefusal {
     folder,          // a folder named like a WAV file
     unreadable,      // exists but cannot be opened or read
     not_riff,        // texts 292, 296
-    no_data_chunk,   // no "data" in the first 5000 bytes
+    no_data_chunk,   // no data chunk (or, in a broken file, no "data" in the first 5000 bytes)
+    format,          // not PCM (A-law, mu-law, float, ADPCM ...): value is the format code
     channels,        // texts 292, 298, 305
     rate,            // texts 292, 299, 300, 305
     bits,            // texts 292, 301, 302, 305

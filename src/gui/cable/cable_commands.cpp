@@ -20,17 +20,21 @@
 #include "core/cable/cable_texts.h"
 #include "core/cable/cable_ux_texts.h"
 #include "core/cable/native_serial_link.h"
+#include "core/cable/project_transfer.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
+#include "core/sdcard/card_write.h"
 #include "core/settings/settings.h"
 #include "core/sounds/cancel_report.h"
 #include "core/sounds/wav_check.h"
 #include "core/text/paths.h"
 #include "gui/cable/bus_test_window.h"
 #include "gui/cable/remote_function_window.h"
+#include "gui/card/written_project.h"
 #include "gui/main_window.h"
 #include "gui/qt_text.h"
 #include "gui/shell_frames.h"
+#include "gui/sound_panel.h"
 
 namespace orbelle::gui {
 
@@ -193,6 +197,9 @@ void CableCommands::transfer() {
     const std::string firmware_path = ss(setting(firmware_image_key, firmware_section));
     const double scale = pause_scale;
     auto outcome = std::make_shared<Outcome>();
+    auto transfer = std::make_shared<cable::ProjectTransferResult>();
+    const std::string record = cable::cable_sound_record_path(ss(window_.settings_path()));
+    const bool sounds_changed = window_.sound_panel()->sounds_changed();
     const TextTable* texts = &window_.texts();
     const QString point = QLocale().decimalPoint();
     const char separator = point == QStringLiteral(",") ? ',' : '.';
@@ -213,44 +220,29 @@ void CableCommands::transfer() {
             outcome->open_failed = !good && !port.empty() && session.state_code() == 350;
             outcome->told = !good;  // the search and the identification leave their own status
             if (good && port.empty()) outcome->found_port = session.port;
-            // Stops between the parts: each part that went is whole on the module.
-            const auto stopped = [&](bool configuration_sent) {
-                if (!good || !session.cancelled()) return false;
-                outcome->cancelled = true;
-                ui.status(session.text(cable::text_transfer_cancelled) +
-                          (configuration_sent ? std::string() : session.text(cable::text_configuration_not_sent)) +
-                          session.text(cable::text_sounds_not_sent));
-                return true;
-            };
-            if (good && !firmware_path.empty()) {
-                std::string error;
-                const auto image = read_file_bounded(firmware_path, 16u * 1024u * 1024u, OverLimit::refuse, &error);
-                if (!image) {
-                    ui.show(Message{{}, session.text(cable::text_image_unreadable) + firmware_path + ": " + error,
-                                    MessageIcon::error});
-                    good = false;
-                } else {
-                    const auto outcome = cable::firmware_update(session, *image);
-                    good = outcome != cable::FirmwareOutcome::failed &&
-                           outcome != cable::FirmwareOutcome::read_back_differs;
-                }
-            }
-            if (stopped(false)) good = false;
-            if (good) good = cable::send_configuration_files(session, project, false);
-            if (stopped(true)) good = false;
             if (good) {
-                // The sounds are measured as for a card write before they go.
-                SoundCheckOptions check;
-                check.project_folder = project_folder;
-                check.card_size = 1e300;
-                check_sounds(project, check, ui, text_lookup(*texts));
-                SoundWriteResult report;
-                good = cable::send_sounds(session, project, project_folder, &report);
-                if (report.cancelled && !report.error) {
-                    outcome->cancelled = true;
-                    ui.status(cancel_report_text(text_lookup(*texts), CancelledJob::cable_transfer,
-                                                 report.converted.size(), report.not_done));
-                }
+                // The sounds are checked first and stop the transfer as they stop a card write.
+                cable::ProjectTransferOptions options;
+                options.project_folder = project_folder;
+                options.record_path = record;
+                options.sounds_changed = sounds_changed;
+                options.decimal_separator = separator;
+                if (!firmware_path.empty())
+                    options.before_sending = [&] {
+                        std::string error;
+                        const auto image = load_firmware_image(firmware_path, text_lookup(*texts), &error);
+                        if (!image) {
+                            ui.show(Message{{}, error, MessageIcon::error});
+                            return false;
+                        }
+                        const auto update = cable::firmware_update(session, image->bytes);
+                        return update != cable::FirmwareOutcome::failed &&
+                               update != cable::FirmwareOutcome::read_back_differs;
+                    };
+                *transfer = cable::transfer_project(session, project, options);
+                good = transfer->ok;
+                outcome->cancelled = transfer->cancelled;
+                outcome->told = !good;  // a transfer that stops says what went and what did not
             }
             if (good) ui.status(session.text(cable::text_data_cable_done));
             session.rs232_port_close();
@@ -258,7 +250,15 @@ void CableCommands::transfer() {
             std::filesystem::remove_all(folder, ec);
             outcome->ok = good;
         },
-        [this, outcome] { finish(*outcome); });
+        [this, outcome, transfer] {
+            // The window shows what the module got, as after a card write; a
+            // complete transfer leaves configuration and sounds matching.
+            if (transfer->sounds_checked) {
+                take_written_project(window_, transfer->checked_slots, transfer->field_resets);
+                if (transfer->ok) window_.sound_panel()->clear_sounds_changed();
+            }
+            finish(*outcome);
+        });
 }
 
 void CableCommands::finish(const Outcome& outcome) {

@@ -22,6 +22,7 @@
 #include "core/cable/cable_ux_texts.h"
 #include "gui/card/marshalled_interaction.h"
 #include "gui/card/memory_display.h"
+#include "gui/card/written_project.h"
 #include "gui/config/config_binder.h"
 #include "gui/config/config_pages.h"
 #include "gui/main_window.h"
@@ -193,22 +194,15 @@ void CardCommands::finish(bool ok) {
     const std::shared_ptr<Outcome> outcome = std::move(outcome_);
 
     // The check measured the files and cleared the ones it refused: the window takes that over.
-    Project& project = window_.document().project();
-    const bool slots_changed = project.sound_slots != outcome->result.checked_slots;
-    bool files_dropped = false;
-    for (int k = 1; k <= sound_slot_count; ++k)
-        if (project.sound(k).has_file() && !outcome->result.checked_slots[static_cast<std::size_t>(k - 1)].has_file())
-            files_dropped = true;
-    if (slots_changed) project.sound_slots = outcome->result.checked_slots;
-    window_.sound_panel()->refresh();
-    show_memory_use(window_);
-    if (files_dropped) window_.document().edited();
+    take_written_project(window_, outcome->result.checked_slots, outcome->result.field_resets);
 
     StatusFrame* frame = window_.status_frame();
     for (int i = 0; i < 2; ++i) frame->show_progress(i, false);
     frame->offer_cancel({});
-    // A cancelled write has said what it wrote; a failed one says so after its box.
-    if (!ok && !outcome->result.cancelled) window_.set_status(window_.text(cable::text_card_write_failed));
+    // A cancelled write has said what it wrote; a failed one says what was and was not written.
+    if (!ok && !outcome->result.cancelled)
+        window_.set_status(outcome->result.stop_report.empty() ? window_.text(cable::text_card_write_failed)
+                                                               : QString::fromStdString(outcome->result.stop_report));
     if (ok) {
         QString status = window_.text(text_card_written);
         if (!outcome->firmware_chosen) status += QLatin1Char('\n') + window_.text(text_no_firmware);

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "core/curves/project_stage_input.h"
 #include "core/simulation/module_samples.h"
 #include "gui/main_window.h"
 #include "gui/qt_text.h"
@@ -40,6 +41,9 @@ void open_sound_simulation(MainWindow& window, const std::shared_ptr<ProjectDial
                       MessageIcon::error);
         return;
     }
+    // A used stage without its steady sound stays silent here as on the module.
+    for (const StageSoundMessage& m : missing_stage_sound_messages(project, text_lookup(window.texts())))
+        dialogs->show(&window, qs(m.title), qs(m.text), MessageIcon::error);
 
     // Converting the sounds can take a while: a worker thread does it, the window stays live.
     std::atomic<int> done{0}, total{0};
