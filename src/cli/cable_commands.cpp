@@ -151,11 +151,12 @@ int cable_send(const Args& args) {
 int cable_firmware(const Args& args) {
     const char* synopsis = "firmware [--port DEV] --image FILE [--yes]";
     const CableArgs c = parse(args);
-    const char* synopsis = "send PROJECT.zor [--port DEV] [--blocks] [--no-sounds] [--skip-missing] [--yes]";
+    if (!c.error.empty() || c.image.empty() || !c.rest.empty()) return usage(synopsis, c.error);
+    // The same loader as the card write: a file without a version code is no image.
     std::string error;
     const std::optional<FirmwareImage> loaded = load_firmware_image(c.image, text_lookup(texts()), &error);
     if (!loaded) {
-        std::cerr << "orbelle-cli: " << plain(error) << "\n";
+        std::cerr << "orbelle-cli: " << without_cr(error) << "\n";
         return 1;
     }
     const std::string& image = loaded->bytes;

@@ -68,6 +68,8 @@ void CliCableInteraction::hold(bool on) {
     }
 }
 
+std::string without_cr(const std::string& text) { return plain(text); }
+
 bool open_module(cable::CableSession& session, CliCableInteraction& ui, const std::string& port) {
     session.port = port;
     if (port.empty()) {

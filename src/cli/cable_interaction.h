@@ -33,6 +33,9 @@ private:
 // message), no module on the port, or a search that found none.
 bool open_module(cable::CableSession& session, CliCableInteraction& ui, const std::string& port);
 
+// A message as one terminal line block: the window's CR LF line ends become LF.
+std::string without_cr(const std::string& text);
+
 // Ctrl+C while a transfer runs asks it to stop at the next file (a second
 // Ctrl+C ends the program at once). The guard installs the handler for its lifetime.
 class CtrlCCancel {
