@@ -34,9 +34,9 @@ std::size_t count_of(const std::string& text, const std::string& part) {
 // Three sounds beside a saved project, measured.
 struct SoundProject {
     explicit SoundProject(const TempDir& work) {
-        work.write("idle.wav", wav_bytes(WavSpec{1, 22050, 16, false, {}, -1}, std::string(6000, '\x11')));
+        work.write("idle.wav", wav_bytes(WavSpec{1, 22050, 16, false, 1, {}, -1}, std::string(6000, '\x11')));
         work.write("horn.wav", wav_bytes({}, pcm16({1, -2, 300, 4000, -32768})));
-        work.write("bell.wav", wav_bytes(WavSpec{1, 22050, 16, false, {}, -1}, std::string(3000, '\x22')));
+        work.write("bell.wav", wav_bytes(WavSpec{1, 22050, 16, false, 1, {}, -1}, std::string(3000, '\x22')));
         project = startup_new_project(',');
         project.sound(3).file = work.file("idle.wav");
         project.sound(100).file = work.file("horn.wav");
