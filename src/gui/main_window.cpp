@@ -131,8 +131,6 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     build_layout();
     menus_.bind_captions(bindings_);
     connect_commands();
-    sequence_pages_ = install_sequence_pages(*this);
-    config_pages_ = install_config_pages(*this);
 
     card_timer_ = new QTimer(this);
     card_timer_->setObjectName(QStringLiteral("Timer1"));
@@ -227,10 +225,38 @@ void MainWindow::show_main_page(int page) {
         sound_panel_->show_page(page);
         pages_->setCurrentWidget(sound_panel_);
     } else if (page == 6) {
+        build_configuration();
         pages_->setCurrentWidget(config_panel_);
     } else {
         pages_->setCurrentWidget(notes_panel_);
     }
+}
+
+void MainWindow::build_configuration() {
+    if (config_pages_ || building_configuration_) return;
+    building_configuration_ = true;
+    const int first_binding = bindings_.size();
+    sequence_pages_ = install_sequence_pages(*this);
+    config_pages_ = install_config_pages(*this);
+    // Built after the language was read: their captions from the table now.
+    if (language_read_) bindings_.apply_from(text_table_, first_binding);
+    building_configuration_ = false;
+    Q_EMIT configuration_ready();
+}
+
+ConfigPanel* MainWindow::config_panel() {
+    build_configuration();
+    return config_panel_;
+}
+
+SequencePages* MainWindow::sequence_pages() {
+    build_configuration();
+    return sequence_pages_;
+}
+
+ConfigPages* MainWindow::config_pages() {
+    build_configuration();
+    return config_pages_;
 }
 
 void MainWindow::register_lockable(QWidget* widget) {
