@@ -238,10 +238,10 @@ void MainWindow::build_configuration() {
     const int first_binding = bindings_.size();
     sequence_pages_ = install_sequence_pages(*this);
     config_pages_ = install_config_pages(*this);
+    building_configuration_ = false;
+    Q_EMIT configuration_ready();  // parts that sit on the pages add themselves
     // Built after the language was read: their captions from the table now.
     if (language_read_) bindings_.apply_from(text_table_, first_binding);
-    building_configuration_ = false;
-    Q_EMIT configuration_ready();
 }
 
 ConfigPanel* MainWindow::config_panel() {
