@@ -200,8 +200,6 @@ void MainWindow::build_layout() {
     const int main_tab_ids[7] = {19, 19, 20, 22, 489, 23, 21};
     for (int i = 0; i < 7; ++i)
         bindings_.tab(main_tabs_, i, main_tab_ids[i], i == 1 ? QStringLiteral(" 2") : QString());
-    for (int i = 0; i < config_page_count - 1; ++i)
-        bindings_.tab(config_panel_->tab_strip(), i, config_tab_text_ids[i]);
     bindings_.title(status_frame_, 30);
     bindings_.add(333, [this](const QString&) { card_frame_->setTitle(card_frame_caption(settings.sd_size)); });
     bindings_.text(card_frame_->write_button(), 43);
@@ -236,6 +234,9 @@ void MainWindow::build_configuration() {
     if (config_pages_ || building_configuration_) return;
     building_configuration_ = true;
     const int first_binding = bindings_.size();
+    config_panel_->build_pages();
+    for (int i = 0; i < config_page_count - 1; ++i)
+        bindings_.tab(config_panel_->tab_strip(), i, config_tab_text_ids[i]);
     sequence_pages_ = install_sequence_pages(*this);
     config_pages_ = install_config_pages(*this);
     building_configuration_ = false;

@@ -41,7 +41,9 @@ bool save_screenshot(QWidget& window, const QString& file) {
 bool save_all_screenshots(MainWindow& window, const QString& folder, QStringList* written) {
     if (!QDir().mkpath(folder)) return false;
     const QDir dir(folder);
-    // Pages scroll in a small window; the pictures show each page whole.
+    // Pages scroll in a small window; the pictures show each page whole (all
+    // of them, so the configuration pages are built before the size is taken).
+    window.build_configuration();
     window.resize(window.size().expandedTo(window.sizeHint()));
     bool ok = true;
     auto shoot = [&](const QString& name) {
