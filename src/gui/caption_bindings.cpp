@@ -1,5 +1,7 @@
 #include "gui/caption_bindings.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QTabBar>
@@ -42,7 +44,14 @@ void CaptionBindings::tab(QTabBar* bar, int index, int id, const QString& suffix
 }
 
 void CaptionBindings::apply(const TextTable& texts) const {
-    for (const Binding& binding : bindings_) binding.set(binding.prefix + qs(texts[binding.id]) + binding.suffix);
+    apply_from(texts, 0);
+}
+
+void CaptionBindings::apply_from(const TextTable& texts, int first) const {
+    for (int i = std::max(0, first); i < bindings_.size(); ++i) {
+        const Binding& binding = bindings_[i];
+        binding.set(binding.prefix + qs(texts[binding.id]) + binding.suffix);
+    }
 }
 
 }  // namespace orbelle::gui

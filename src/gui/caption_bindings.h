@@ -40,6 +40,8 @@ public:
     }
 
     void apply(const TextTable& texts) const;
+    // Only the bindings from index `first` on (those of a part built later).
+    void apply_from(const TextTable& texts, int first) const;
     int size() const { return static_cast<int>(bindings_.size()); }
 
 private:

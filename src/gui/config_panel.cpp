@@ -66,8 +66,6 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
 
     tabs_ = new TabStrip(QStringLiteral("xts_konfig"), this);
     tabs_->set_compact(true);
-    tabs_->add_empty_tabs(config_page_count - 1);
-    tabs_->addTab(QStringLiteral("TWB-3"));
     layout->addWidget(tabs_);
 
     auto* frame = new QFrame(this);
@@ -78,7 +76,10 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
     stack_ = new QStackedWidget(frame);
     frame_layout->addWidget(stack_);
     layout->addWidget(frame, 1);
+}
 
+void ConfigPanel::build_pages() {
+    if (!pages_.isEmpty()) return;
     for (const char* name : page_names) {
         auto* scroller = new PageScroller(stack_);
         auto* page = new QWidget;
@@ -97,6 +98,8 @@ ConfigPanel::ConfigPanel(QWidget* parent) : QWidget(parent) {
                                   {QStringLiteral("Fahrsound"), QStringLiteral("Fahrsound 2")}, driving_sub_pages_);
     varnik_tabs_ = add_sub_pages(page(ConfigPage::varnik), QStringLiteral("xts_varnik"),
                                  {QStringLiteral("Varnik 1"), QStringLiteral("Varnik 2")}, varnik_sub_pages_);
+    tabs_->add_empty_tabs(config_page_count - 1);
+    tabs_->addTab(QStringLiteral("TWB-3"));
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index < 0) return;

@@ -32,7 +32,10 @@ inline constexpr int config_tab_text_ids[config_page_count - 1] = {24, 29, 27, 2
 class ConfigPanel : public QWidget {
     Q_OBJECT
 public:
+    // The tab strip and frame only; build_pages adds the tabs, pages and sub-pages.
     explicit ConfigPanel(QWidget* parent = nullptr);
+    void build_pages();
+    bool pages_built() const { return !pages_.isEmpty(); }
 
     TabStrip* tab_strip() const { return tabs_; }
     QWidget* page(ConfigPage which) const { return pages_.at(static_cast<int>(which)); }

@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
     orbelle::gui::install_compare_tools(window);
     orbelle::gui::install_print_commands(window);
     orbelle::gui::install_demo_command(window, *projects);
+    // Pictures of the configuration pages: built before the window takes its size,
+    // as the user's window has them by the time they are shown.
+    if (!options.screenshot.empty() &&
+        (!orbelle::gui::is_single_screenshot(options.screenshot) || options.config_page >= 1))
+        window.build_configuration();
     window.start_up();
     if (options.screenshot.empty()) return app.exec();
 

@@ -154,8 +154,6 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     build_layout();
     menus_.bind_captions(bindings_);
     connect_commands();
-    sequence_pages_ = install_sequence_pages(*this);
-    config_pages_ = install_config_pages(*this);
 
     card_timer_ = new QTimer(this);
     card_timer_->setObjectName(QStringLiteral("Timer1"));
@@ -227,8 +225,6 @@ void MainWindow::build_layout() {
     const int main_tab_ids[7] = {19, 19, 20, 22, 489, 23, 21};
     for (int i = 0; i < 7; ++i)
         bindings_.tab(main_tabs_, i, main_tab_ids[i], i == 1 ? QStringLiteral(" 2") : QString());
-    for (int i = 0; i < config_page_count - 1; ++i)
-        bindings_.tab(config_panel_->tab_strip(), i, config_tab_text_ids[i]);
     bindings_.title(status_frame_, 30);
     bindings_.add(333, [this](const QString&) { card_frame_->setTitle(card_frame_caption(settings.sd_size)); });
     bindings_.text(card_frame_->write_button(), 43);
@@ -253,10 +249,41 @@ void MainWindow::show_main_page(int page) {
         sound_panel_->show_page(page);
         pages_->setCurrentWidget(sound_panel_);
     } else if (page == 6) {
+        build_configuration();
         pages_->setCurrentWidget(config_panel_);
     } else {
         pages_->setCurrentWidget(notes_panel_);
     }
+}
+
+void MainWindow::build_configuration() {
+    if (config_pages_ || building_configuration_) return;
+    building_configuration_ = true;
+    const int first_binding = bindings_.size();
+    config_panel_->build_pages();
+    for (int i = 0; i < config_page_count - 1; ++i)
+        bindings_.tab(config_panel_->tab_strip(), i, config_tab_text_ids[i]);
+    sequence_pages_ = install_sequence_pages(*this);
+    config_pages_ = install_config_pages(*this);
+    building_configuration_ = false;
+    Q_EMIT configuration_ready();  // parts that sit on the pages add themselves
+    // Built after the language was read: their captions from the table now.
+    if (language_read_) bindings_.apply_from(text_table_, first_binding);
+}
+
+ConfigPanel* MainWindow::config_panel() {
+    build_configuration();
+    return config_panel_;
+}
+
+SequencePages* MainWindow::sequence_pages() {
+    build_configuration();
+    return sequence_pages_;
+}
+
+ConfigPages* MainWindow::config_pages() {
+    build_configuration();
+    return config_pages_;
 }
 
 void MainWindow::register_lockable(QWidget* widget) {

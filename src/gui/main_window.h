@@ -178,18 +178,28 @@ public:
     MainMenus& menus() { return menus_; }
     TabStrip* main_tabs() const { return main_tabs_; }
     SoundPanel* sound_panel() const { return sound_panel_; }
-    ConfigPanel* config_panel() const { return config_panel_; }
+    // The configuration panel, its pages and sequence editors are built when
+    // first needed (their tab shown, or asked for here), not at start-up.
+    ConfigPanel* config_panel();
     NotesPanel* notes_panel() const { return notes_panel_; }
     // The sequence and light-switch editors on the configuration pages.
-    SequencePages* sequence_pages() const { return sequence_pages_; }
+    SequencePages* sequence_pages();
     // The bound controls of the configuration pages.
-    ConfigPages* config_pages() const { return config_pages_; }
+    ConfigPages* config_pages();
+    // Builds the configuration pages and sequence editors now, if not yet built;
+    // they read the project and the window's language as they are built.
+    void build_configuration();
+    bool configuration_built() const { return config_pages_ != nullptr; }
     StatusFrame* status_frame() const { return status_frame_; }
     CardFrame* card_frame() const { return card_frame_; }
     CableFrame* cable_frame() const { return cable_frame_; }
     // Further controls ui_lock disables (the tab strips and slot buttons of the pages).
     void register_lockable(QWidget* widget);
     void show_main_page(int page);
+
+Q_SIGNALS:
+    // The configuration pages have just been built.
+    void configuration_ready();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -247,6 +257,7 @@ private:
 
     bool locked_ = false;
     bool started_ = false;
+    bool building_configuration_ = false;
     QString settings_problem_;         // why soundmodul.ini was not used at start-up
     bool settings_write_told_ = false; // a failed settings write was reported
     bool language_read_ = false;

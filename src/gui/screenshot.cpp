@@ -42,8 +42,10 @@ bool save_screenshot(QWidget& window, const QString& file) {
 bool save_all_screenshots(MainWindow& window, const QString& folder, QStringList* written) {
     if (!QDir().mkpath(folder)) return false;
     const QDir dir(folder);
-    // Pages scroll in a small window; the pictures show each page whole. A scroll
-    // area does not pass on that its page has grown: asked afresh.
+    // Pages scroll in a small window; the pictures show each page whole (all
+    // of them, so the configuration pages are built before the size is taken).
+    // A scroll area does not pass on that its page has grown: asked afresh.
+    window.build_configuration();
     for (QScrollArea* area : window.findChildren<QScrollArea*>()) area->updateGeometry();
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window.resize(window.size().expandedTo(window.sizeHint()));

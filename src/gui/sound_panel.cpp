@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,10 @@ void SoundPanel::build_headings() {
 void SoundPanel::build_rows() {
     QWidget* parent = grid_->parentWidget();
     const int row_height = 19;
+    // Each standard icon is read from its image files when asked for: once, shared by the rows.
+    const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon delete_icon = style()->standardIcon(QStyle::SP_DialogDiscardButton);
+    const QIcon play_icon = style()->standardIcon(QStyle::SP_MediaPlay);
     for (int r = 0; r < sound_rows_visible; ++r) {
         Row& row = rows_[static_cast<std::size_t>(r)];
         const int line = heading_rows + r;
@@ -190,18 +195,18 @@ void SoundPanel::build_rows() {
         });
         connect(row.file, &QLineEdit::editingFinished, this, [this, r] { file_typed(r); });
 
-        const auto button = [&](const QString& name, QStyle::StandardPixmap icon, int column) {
+        const auto button = [&](const QString& name, const QIcon& icon, int column) {
             auto* b = new QPushButton(parent);
             b->setObjectName(name + index);
-            b->setIcon(style()->standardIcon(icon));
+            b->setIcon(icon);
             b->setFixedSize(22, row_height);
             b->setFocusPolicy(Qt::NoFocus);
             grid_->addWidget(b, line, column);
             return b;
         };
-        row.open = button(QStringLiteral("cmd_open_"), QStyle::SP_DirOpenIcon, col_open);
-        row.remove = button(QStringLiteral("cmd_delete_"), QStyle::SP_DialogDiscardButton, col_delete);
-        row.play = button(QStringLiteral("cmd_play_"), QStyle::SP_MediaPlay, col_play);
+        row.open = button(QStringLiteral("cmd_open_"), open_icon, col_open);
+        row.remove = button(QStringLiteral("cmd_delete_"), delete_icon, col_delete);
+        row.play = button(QStringLiteral("cmd_play_"), play_icon, col_play);
         connect(row.open, &QPushButton::clicked, this, [this, r] { open_row(r); });
         connect(row.remove, &QPushButton::clicked, this, [this, r] { delete_row(r); });
         connect(row.play, &QPushButton::clicked, this, [this, r] { play_row(r); });

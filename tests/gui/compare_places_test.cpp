@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     void every_named_control_is_on_its_page() {
         ToolsWindow w;
+        w.window->build_configuration();  // the pages are built when first needed
         const Project base = w.project();
         QStringList missing;
         QStringList misplaced;

@@ -177,6 +177,39 @@ QStringList shown_texts(QWidget* root) {
 class ConfigPagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void pages_built_when_first_shown_take_the_project_language_and_lock_of_that_moment() {
+        ShellFolder shell;
+        for (const char* name : {"Deutsch.lang", "English.lang"}) {
+            QFile::remove(shell.file(QString::fromLatin1(name)));
+            QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + QString::fromLatin1(name), shell.file(QString::fromLatin1(name)));
+        }
+        shell.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        MainWindow window(shell.environment());
+        install_project_commands(window, std::make_shared<FileDialogs>());
+        window.start_up();
+        QVERIFY(!window.configuration_built());
+
+        window.settings.language = "English";
+        window.load_language();
+        Project changed = window.document().project();
+        changed.set_field(212, "4,8");
+        changed.output(3).name = "Fernlicht";
+        window.document().replace(changed);
+        window.ui_lock();
+        QVERIFY(!window.configuration_built());
+
+        window.main_tabs()->setCurrentIndex(5);
+        QVERIFY(window.configuration_built());
+        ConfigPanel* panel = window.config_panel();
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("txt_cv212"))->text(), QStringLiteral("4,8"));
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("txt_a_name_2"))->text(), QStringLiteral("Fernlicht"));
+        TabStrip* general = panel->sub_tab_strip(ConfigPage::general);
+        QCOMPARE(general->tabText(1), qs(english()[534]));
+        QVERIFY(!general->isEnabled());
+        window.ui_unlock();
+        QVERIFY(general->isEnabled());
+    }
+
     void captions_of_the_pages_agree_with_both_language_files() {
         PagesWindow w;
         int checked = 0;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "core/lang/text_table.h"
+#include "gui/config_panel.h"
 #include "gui/notes_panel.h"
 #include "gui/project/output_names_editor.h"
 #include "gui/project/project_commands.h"
@@ -380,7 +381,7 @@ private Q_SLOTS:
 
     void output_names_are_edited_on_the_outputs_page() {
         ProjectWindow w;
-        auto* editor = w.window->findChild<OutputNamesEditor*>();
+        auto* editor = w.window->config_panel()->findChild<OutputNamesEditor*>();
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->caption(1)->text(), de(51) + QStringLiteral(" 1:"));
         QCOMPARE(editor->caption(22)->text(), de(51) + QStringLiteral(" 22:"));

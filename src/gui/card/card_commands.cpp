@@ -104,8 +104,11 @@ CardCommands::CardCommands(MainWindow& window, std::shared_ptr<ProjectDialogs> d
     window.caption_bindings().action(firmware_action_, text_choose_firmware);
 
     // "Projekt-Kopie immer auf SD-Karte speichern" doubles what the sounds take on the card.
-    if (ConfigPages* pages = window.config_pages())
-        connect(&pages->binder(), &ConfigBinder::card_memory_changed, this, [this] { show_memory_use(window_); });
+    // (The pages are built when first needed; the tick can only come from them.)
+    connect(&window, &MainWindow::configuration_ready, this, [this] {
+        connect(&window_.config_pages()->binder(), &ConfigBinder::card_memory_changed, this,
+                [this] { show_memory_use(window_); });
+    });
 
     // The card watcher takes the size of an inserted card; the memory figure follows it.
     auto* size_watch = new QTimer(this);

@@ -85,6 +85,7 @@ QHash<QString, QWidget*> controls_by_name(MainWindow& window) {
 // ------------------------------------------------------------- navigation ----
 
 bool go_to_control(MainWindow& window, const ValuePlace& place) {
+    window.build_configuration();  // the control may sit on a page not built yet
     QWidget* control = place.control.empty() ? nullptr : window.findChild<QWidget*>(qs(place.control));
     if (place.main_tab >= 0 && window.main_tabs()) window.main_tabs()->setCurrentIndex(place.main_tab);
     ConfigPanel* panel = window.config_panel();
@@ -343,6 +344,7 @@ void CompareTools::renew_marks() {
     }
     const std::vector<ValueDifference> differences =
         compare_projects(new_project(), window_.document().project(), text_lookup(window_.texts()));
+    window_.build_configuration();  // marks reach the pages not shown yet
     const QHash<QString, QWidget*> controls = controls_by_name(window_);
     QHash<QWidget*, bool> wanted;
     for (const ValueDifference& d : differences) {

@@ -274,7 +274,11 @@ ProjectCommands* install_project_commands(MainWindow& window, std::shared_ptr<Pr
     auto* commands = new ProjectCommands(window, std::move(dialogs));
     commands->install();
     new NotesBinding(window);
-    new OutputNamesEditor(window);
+    // The names sit on the outputs page, which is built when first needed.
+    if (window.configuration_built())
+        new OutputNamesEditor(window);
+    else
+        QObject::connect(&window, &MainWindow::configuration_ready, &window, [&window] { new OutputNamesEditor(window); });
     return commands;
 }
 
