@@ -83,7 +83,16 @@ int main(int argc, char** argv) {
     orbelle::gui::install_print_commands(window);
     orbelle::gui::install_demo_command(window, *projects);
     window.start_up();
-    if (options.screenshot.empty()) return app.exec();
+    if (options.screenshot.empty()) {
+        // A project named on the command line (a double click on a .zor file):
+        // read from Qt's arguments, which no longer hold Qt's own options.
+        const QStringList arguments = QApplication::arguments().mid(1);
+        std::vector<std::string> rest;
+        for (const QString& a : arguments) rest.push_back(orbelle::gui::ss(a));
+        const std::string project = orbelle::gui::parse_shell_options(rest).project;
+        if (!project.empty()) projects->open_file(QFileInfo(orbelle::gui::qs(project)).absoluteFilePath());
+        return app.exec();
+    }
 
     const QString screenshot_target = orbelle::gui::qs(options.screenshot);
     const bool saved = [&] {
