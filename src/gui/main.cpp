@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "gui/accessible_names.h"
 #include "gui/cable/cable_commands.h"
 #include "gui/card/card_commands.h"
 #include "gui/compare/compare_tools.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbelle"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    orbelle::gui::install_accessible_names(&app);
 
     orbelle::gui::ShellEnvironment environment;
     environment.language = orbelle::gui::qs(options.language);
