@@ -3,12 +3,15 @@
 // run headless.
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/project/startup_project.h"
 #include "core/simulation/offline_render.h"
 #include "gui/qt_text.h"
+#include "gui/simulation/joystick_dialog.h"
 #include "gui/simulation/joystick_input.h"
 #include "gui/simulation/simulation_window.h"
 
@@ -129,11 +132,29 @@ private Q_SLOTS:
         input.poll();
         QCOMPARE(drive_clicks.count(), 1);
 
+        // The dialog assigns by moving the stick and pressing the button; small moves do not count.
+        JoystickDialog dialog(input, JoystickAssignment{}, english());
+        QVERIFY(dialog.status()->text().contains(QStringLiteral("Connected: ")));
+        dialog.listen_for(QStringLiteral("slider2"));
+        SDL_JoystickSetVirtualAxis(stick, 3, 8000);
+        input.poll();
+        QVERIFY(dialog.assignment().axes.empty());
+        SDL_JoystickSetVirtualAxis(stick, 3, 30000);
+        input.poll();
+        QCOMPARE(dialog.assignment().axes.at(3), QStringLiteral("slider2"));
+        QVERIFY(dialog.listening().isEmpty());
+        QCOMPARE(dialog.table()->item(1, 1)->text(), QStringLiteral("Axis 4"));
+        dialog.listen_for(QStringLiteral("sound5"));
+        SDL_JoystickSetVirtualButton(stick, 5, SDL_PRESSED);
+        input.poll();
+        QCOMPARE(dialog.assignment().buttons.at(5), QStringLiteral("sound5"));
+
         // Unplugging is noticed too.
         QCOMPARE(SDL_JoystickDetachVirtual(index), 0);
         input.poll();
         QCOMPARE(devices.count(), 2);
         QCOMPARE(input.device_count(), 0);
+        QVERIFY(dialog.status()->text().startsWith(QStringLiteral("No transmitter")));
     }
 #endif
 };
