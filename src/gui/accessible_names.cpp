@@ -131,11 +131,15 @@ void name_controls(QWidget* root) {
         if (!accessible_name(widget).isEmpty()) continue;
         const Caption caption = caption_of(widget);
         if (QLabel* label = caption.label; label && !plain(label->text()).isEmpty()) {
-            if (!label->buddy()) {
+            // A buddy turns a label's "&" into a shortcut mark; labels with one keep their look.
+            if (!label->buddy() && !label->text().contains(QLatin1Char('&'))) {
                 label->setBuddy(widget);
                 if (!accessible_name(widget).isEmpty()) continue;
             }
-            widget->setAccessibleName(plain(label->text()));
+            // Without a buddy the label shows its "&" as it stands.
+            QString shown = label->text().trimmed();
+            if (shown.endsWith(QLatin1Char(':'))) shown.chop(1);
+            widget->setAccessibleName(label->buddy() == widget ? plain(label->text()) : shown);
         } else if (!caption.name.isEmpty()) {
             widget->setAccessibleName(caption.name);
         } else if (!widget->toolTip().isEmpty()) {

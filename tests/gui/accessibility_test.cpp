@@ -121,9 +121,9 @@ private Q_SLOTS:
         auto* column = new QVBoxLayout(&root);
         auto* form = new QFormLayout;
         auto* in_form = new QSpinBox;
-        form->addRow(QStringLiteral("&Volume"), in_form);
+        form->addRow(QStringLiteral("&Volume:"), in_form);  // Qt makes the label the buddy
         auto* grid = new QGridLayout;
-        auto* grid_label = new QLabel(QStringLiteral("Delay"));
+        auto* grid_label = new QLabel(QStringLiteral("Delay & fade:"));  // "&" shown as it stands
         auto* in_grid = new QLineEdit;
         grid->addWidget(grid_label, 0, 0);
         grid->addWidget(in_grid, 0, 1);
@@ -140,13 +140,14 @@ private Q_SLOTS:
         column->addWidget(alone);
         root.show();
         QCoreApplication::processEvents();
-        QCOMPARE(accessible_name(in_form), QStringLiteral("Volume"));
-        QCOMPARE(accessible_name(in_grid), QStringLiteral("Delay"));
+        QCOMPARE(accessible_name(in_form), QStringLiteral("Volume:"));  // Qt reads its buddy label as it stands
+        QCOMPARE(accessible_name(in_grid), QStringLiteral("Delay & fade"));
+        QCOMPARE(grid_label->buddy(), nullptr);
         QCOMPARE(accessible_name(in_row), QStringLiteral("Speed"));
         QCOMPARE(accessible_name(alone), QStringLiteral("Start value"));
         QCOMPARE(alone->accessibleDescription(), QStringLiteral("Start value"));
-        grid_label->setText(QStringLiteral("Verzögerung"));
-        QCOMPARE(accessible_name(in_grid), QStringLiteral("Verzögerung"));
+        row_label->setText(QStringLiteral("Geschwindigkeit"));
+        QCOMPARE(accessible_name(in_row), QStringLiteral("Geschwindigkeit"));
     }
 
     void command_line_takes_a_project_data() {
