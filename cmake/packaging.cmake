@@ -8,6 +8,12 @@
 # share/orbelle, where an installed program looks when none lie beside it.
 include(GNUInstallDirs)
 set(ORBELLE_DATA_DIR ${CMAKE_INSTALL_DATADIR}/orbelle)
+set(ORBELLE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orbelle)  # the package's name, not the project's
+set(ORBELLE_PACKAGE_MAINTAINER "Orbelle developers <orbelle@orbelle.org>" CACHE STRING
+    "Maintainer of the Debian package (name <address>)")
+# Folders an installation makes are rwxr-xr-x whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS orbelle-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(ORBELLE_BUILD_GUI)
@@ -18,6 +24,59 @@ if(ORBELLE_BUILD_GUI)
   install(FILES ${CMAKE_SOURCE_DIR}/src/gui/resources/icons/orbelle.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui)
 endif()
+if(NOT WIN32)
+  # The desktop's side: .zor projects as a MIME type of their own with the
+  # program's icon (the desktop file opens them), the AppStream description,
+  # man pages, bash completion. dpkg's triggers refresh the MIME and desktop
+  # databases, so the package needs no maintainer scripts.
+  set(ORBELLE_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/data/desktop)
+  install(FILES ${ORBELLE_DESKTOP_DIR}/orbelle-mime.xml RENAME orbelle.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  install(FILES ${CMAKE_SOURCE_DIR}/src/gui/resources/icons/orbelle.svg RENAME application-x-orbelle-project.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+  install(FILES ${ORBELLE_DESKTOP_DIR}/org.orbelle.Orbelle.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${ORBELLE_DESKTOP_DIR}/orbelle-cli.bash-completion RENAME orbelle-cli
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+  # Debian's documentation files: the copyright and a compressed changelog.
+  configure_file(${ORBELLE_DESKTOP_DIR}/changelog ${CMAKE_BINARY_DIR}/package/changelog @ONLY)
+  find_program(ORBELLE_GZIP gzip)
+  if(ORBELLE_GZIP)
+    execute_process(COMMAND ${ORBELLE_GZIP} -9nf ${CMAKE_BINARY_DIR}/package/changelog)
+    install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz ${ORBELLE_DESKTOP_DIR}/copyright
+            DESTINATION ${ORBELLE_DOC_DIR})
+
+    # Man pages from the programs' own --help, so they list what the programs know.
+    set(ORBELLE_MAN_PAGES)
+    foreach(page orbelle-cli orbelle)
+      if(TARGET ${page})
+        set(summary "configure the ZOR-TK-4 sound module")
+        if(page STREQUAL "orbelle-cli")
+          set(summary "the jobs of Orbelle without windows")
+        endif()
+        set(out ${CMAKE_BINARY_DIR}/man/${page}.1)
+        add_custom_command(OUTPUT ${out}.gz
+          COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+          COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${page}> -DNAME=${page} "-DSUMMARY=${summary}"
+                  -DVERSION=${PROJECT_VERSION} -DDESCRIPTION_FILE=${ORBELLE_DESKTOP_DIR}/${page}.man-description
+                  -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/make_manpage.cmake
+          DEPENDS ${page} orbelle_lang ${CMAKE_SOURCE_DIR}/cmake/make_manpage.cmake
+                  ${ORBELLE_DESKTOP_DIR}/${page}.man-description ${ORBELLE_LANG_FILES}
+          COMMENT "Man page of ${page}")
+        list(APPEND ORBELLE_MAN_PAGES ${out}.gz)
+      endif()
+    endforeach()
+    if(TARGET zor-emulator)  # its help has a shape of its own; its page is written by hand
+      add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/zor-emulator.1.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${ORBELLE_GZIP} -9nc ${ORBELLE_DESKTOP_DIR}/zor-emulator.1 > ${CMAKE_BINARY_DIR}/man/zor-emulator.1.gz
+        DEPENDS ${ORBELLE_DESKTOP_DIR}/zor-emulator.1)
+      list(APPEND ORBELLE_MAN_PAGES ${CMAKE_BINARY_DIR}/man/zor-emulator.1.gz)
+    endif()
+    add_custom_target(orbelle_man_pages ALL DEPENDS ${ORBELLE_MAN_PAGES})
+    install(FILES ${ORBELLE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()
 install(FILES ${ORBELLE_LANG_FILES} ${CMAKE_SOURCE_DIR}/data/soundmodul.ini DESTINATION ${ORBELLE_DATA_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/demo/ DESTINATION ${ORBELLE_DATA_DIR}/demo)
 install(FILES ${ORBELLE_GUIDE_FILES} DESTINATION ${ORBELLE_DATA_DIR}/guide)
@@ -25,8 +84,17 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/images/ DESTINATION ${ORBELLE_DATA_DI
 
 set(CPACK_PACKAGE_NAME orbelle)
 set(CPACK_PACKAGE_VENDOR "Orbelle")
-set(CPACK_PACKAGE_CONTACT "Orbelle developers <orbelle@localhost>")
+set(CPACK_PACKAGE_CONTACT "${ORBELLE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration program for the ZOR-TK-4 sound module")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orbelle sets up the ZOR-TK-4 sound module built into radio-controlled scale
+models: sounds, functions, outputs, servos and sequences. It writes projects
+to an SD card or sends them over the data cable, plays the sounds in a
+simulation and shows the module's live diagnose. orbelle-cli does the same
+jobs from scripts; zor-emulator stands in for a module on a serial port.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orbelle.org/")
+# What lintian asks of a package: stripped programs, the usual permissions.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "gui/accessible_names.h"
 #include "gui/cable/cable_commands.h"
 #include "gui/card/card_commands.h"
 #include "gui/compare/compare_tools.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbelle"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    orbelle::gui::install_accessible_names(&app);
 
     orbelle::gui::ShellEnvironment environment;
     environment.language = orbelle::gui::qs(options.language);
@@ -88,7 +90,16 @@ int main(int argc, char** argv) {
         (!orbelle::gui::is_single_screenshot(options.screenshot) || options.config_page >= 1))
         window.build_configuration();
     window.start_up();
-    if (options.screenshot.empty()) return app.exec();
+    if (options.screenshot.empty()) {
+        // A project named on the command line (a double click on a .zor file):
+        // read from Qt's arguments, which no longer hold Qt's own options.
+        const QStringList arguments = QApplication::arguments().mid(1);
+        std::vector<std::string> rest;
+        for (const QString& a : arguments) rest.push_back(orbelle::gui::ss(a));
+        const std::string project = orbelle::gui::parse_shell_options(rest).project;
+        if (!project.empty()) projects->open_file(QFileInfo(orbelle::gui::qs(project)).absoluteFilePath());
+        return app.exec();
+    }
 
     const QString screenshot_target = orbelle::gui::qs(options.screenshot);
     const bool saved = [&] {

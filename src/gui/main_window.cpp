@@ -234,6 +234,7 @@ void MainWindow::build_layout() {
         if (cable_frame_->port_list()->count() > 0) cable_frame_->port_list()->setItemText(0, t);
     });
     bindings_.text(notes_panel_->caption_label(), 68);
+    bindings_.add(21, [notes = notes_panel_->notes()](const QString& t) { notes->setAccessibleName(t); });
     bindings_.text(card_frame_->memory_caption(), 31);
     bindings_.text(status_frame_->progress_label(2), 0, {}, QStringLiteral(":"));
     bindings_.text(status_frame_->progress_label(3), 587);

@@ -16,6 +16,7 @@ constexpr int text_language = 1066;
 constexpr int text_options = 1018;
 constexpr int text_version = 1012;
 constexpr int text_help = 1013;
+constexpr int text_project_argument = 1613;
 
 std::string help_line(const std::string& option, const std::string& text) {
     std::string line = "  " + option;
@@ -40,6 +41,7 @@ ShellOptions parse_shell_options(const std::vector<std::string>& arguments) {
         else if (a == "--screenshot") options.screenshot = value_after(i);
         else if (a == "--page") options.page = static_cast<int>(leading_number(value_after(i)));
         else if (a == "--config-page") options.config_page = static_cast<int>(leading_number(value_after(i)));
+        else if (!a.empty() && a[0] != '-') options.project = a;
     }
     return options;
 }
@@ -55,6 +57,7 @@ TextTable terminal_texts(const std::string& program_folder, const std::string& l
 std::string shell_help_text(const TextTable& texts) {
     std::string text = texts[text_usage] + "\n\n" + texts[text_without_options] + "\n\n" + texts[text_options] + "\n";
     text += help_line("--language NAME", texts[text_language]);
+    text += help_line("PROJECT.zor", texts[text_project_argument]);
     text += help_line("--screenshot FILE|FOLDER", texts[text_screenshot]);
     text += help_line("--version", texts[text_version]);
     text += help_line("--help", texts[text_help]);

@@ -15,6 +15,7 @@ struct ShellOptions {
     std::string screenshot;  // --screenshot FILE
     int page = 0;            // --page N
     int config_page = 0;     // --config-page K
+    std::string project;     // a project file to open (a desktop's double click)
 };
 
 // Reads the options it knows; everything else (Qt's own options) is left to Qt.

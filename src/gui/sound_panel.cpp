@@ -301,6 +301,7 @@ QString SoundPanel::text(int id) const {
 
 void SoundPanel::retranslate() {
     outputs_caption_->setText(text(text_output));
+    scroll_->setAccessibleName(text(1614));  // the rows' scroll bar, for a screen reader
     const int sequence_ids[2] = {text_output_sequence_short, text_servo_sequence_short};
     for (int pair = 0; pair < 2; ++pair) {
         const QString caption = text(sequence_ids[pair]);
@@ -404,6 +405,16 @@ void SoundPanel::fill_row(int r) {
                                   : row.sequences[static_cast<std::size_t>(bit - 12)];
         const QSignalBlocker block(box);
         box->setChecked((sound.outputs >> bit) & 1u);
+    }
+    // A screen reader says the hover hint: its first line as the name, all of it as the description.
+    QList<QWidget*> named{row.file, row.open, row.remove, row.play, row.volume};
+    for (QRadioButton* option : row.modes) named << option;
+    for (QCheckBox* box : row.outputs) named << box;
+    for (QCheckBox* box : row.sequences) named << box;
+    for (QWidget* control : named) {
+        const QString hint = hint_for(control);
+        control->setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0).trimmed());
+        control->setAccessibleDescription(hint);
     }
     filling_ = false;
     fill_loudness(r);

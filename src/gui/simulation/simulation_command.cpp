@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLayout>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QThread>
 #include <atomic>
@@ -10,6 +12,9 @@
 #include "core/simulation/module_samples.h"
 #include "gui/main_window.h"
 #include "gui/qt_text.h"
+#include "gui/settings_store.h"
+#include "gui/simulation/joystick_dialog.h"
+#include "gui/simulation/joystick_input.h"
 #include "gui/simulation/simulation_window.h"
 
 namespace orbelle::gui {
@@ -86,6 +91,24 @@ void open_sound_simulation(MainWindow& window, const std::shared_ptr<ProjectDial
     if (!window.settings.project_file.empty())
         options.folder = QFileInfo(qs(window.settings.project_file)).absolutePath();
     SimulationWindow simulation(setup.settings, loaded.sounds, window.texts(), options, &window);
+    // A transmitter or joystick, where SDL is there: its assignment lives in the settings file.
+    JoystickInput joystick_input;
+    const SettingsStore store(window.settings_path());
+    SimulationJoystick joystick(simulation, joystick_input, JoystickAssignment::load(store.load()));
+    if (joystick_input.running() && simulation.layout()) {
+        auto* assign = new QPushButton(window.text(1615), &simulation);
+        assign->setObjectName(QStringLiteral("cmd_joystick"));
+        simulation.layout()->addWidget(assign);
+        QObject::connect(assign, &QPushButton::clicked, &simulation, [&] {
+            joystick.set_enabled(false);
+            JoystickDialog dialog(joystick_input, joystick.assignment(), window.texts(), &simulation);
+            if (dialog.exec() == QDialog::Accepted) {
+                joystick.set_assignment(dialog.assignment());
+                store.update([&](IniFile& ini) { dialog.assignment().save(ini); });
+            }
+            joystick.set_enabled(true);
+        });
+    }
     simulation.exec();
 }
 
