@@ -16,7 +16,8 @@ inline const std::set<std::string>& german_only_words() {
         "für", "und", "oder", "nicht", "ist", "mit", "der", "die", "das", "ein", "eine", "auf", "bei",
         "Multikanal", "Diagnose", "Ausgang", "Ausgänge", "Augänge", "Fahrsound", "Datei", "Dateien",
         "Einstellung", "Karte", "Schritt", "Fehler", "Zustand", "Kanal", "Schalter", "Sek", "Gänge",
-        "Uberwachung", "Ubertrage", "Hystersis", "Zufallssound", "Bitte", "Projekt", "Sounddatei"};
+        "Uberwachung", "Ubertrage", "Hystersis", "Zufallssound", "Bitte", "Projekt", "Sounddatei",
+        "FG"};
     return words;
 }
 

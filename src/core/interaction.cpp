@@ -45,13 +45,18 @@ int error_number_for_description(const std::string& description) {
     return error_path_file_access;
 }
 
-std::string operation_error_text(const OperationError& error, const std::string& permission_text_1,
-                                 const std::string& permission_text_2, const std::string& permission_text_3) {
-    std::string text = "State: " + std::to_string(error.state_code) + "\r\nError: " +
-                       std::to_string(error.error_number) + "\r\n" + error.description;
-    if (error.error_number == error_permission_denied)
-        text += "\r\n\r\n" + permission_text_1 + "\r\n" + permission_text_2 + "\r\n" + permission_text_3;
-    return text;
+std::string text_or(const TextLookup& text, int id, const char* fallback) {
+    const std::string& found = text ? text(id) : std::string();
+    return found.empty() ? std::string(fallback) : found;
+}
+
+std::string operation_error_text(const OperationError& error, const TextLookup& text) {
+    std::string out = text_or(text, text_error_state, "State: ") + std::to_string(error.state_code) + "\r\n" +
+                      text_or(text, text_error_number, "Error: ") + std::to_string(error.error_number) + "\r\n" +
+                      error.description;
+    if (error.error_number == error_permission_denied && text)
+        out += "\r\n\r\n" + text(449) + "\r\n" + text(450) + "\r\n" + text(451);
+    return out;
 }
 
 }  // namespace orbelle

@@ -5,6 +5,8 @@
 // with scripted answers.
 #include <string>
 
+#include "core/lang/text_lookup.h"
+
 namespace orbelle {
 
 enum class Answer { yes, no, cancel };
@@ -70,10 +72,15 @@ int error_number_for(int system_error);
 int error_number_for_description(const std::string& description);
 
 // The error box text of a long operation: "State: " code, CR LF, "Error: "
-// number, CR LF, description; for error 70 an empty line and the three
-// permission texts (each on its own line) follow.
-std::string operation_error_text(const OperationError& error, const std::string& permission_text_1 = {},
-                                 const std::string& permission_text_2 = {},
-                                 const std::string& permission_text_3 = {});
+// number, CR LF, description (the two captions in the chosen language); for
+// error 70 an empty line and the three permission texts (each on its own line) follow.
+std::string operation_error_text(const OperationError& error, const TextLookup& text);
+
+// The caption of a text id with the English one as fallback where the table lacks it.
+std::string text_or(const TextLookup& text, int id, const char* fallback);
+
+inline constexpr int text_error_state = 1901;
+inline constexpr int text_error_number = 1902;
+inline constexpr int text_error_data = 1935;
 
 }  // namespace orbelle

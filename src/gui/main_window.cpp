@@ -433,7 +433,7 @@ void MainWindow::build_drive_entries() {
         if (card) {
             const double gigabytes = static_cast<double>(round_half_even(info.capacity / 1e9));
             caption = drive + QStringLiteral(": [") + info.label + QStringLiteral("] (") +
-                      qs(format_number(gigabytes, "0.0", decimal_separator())) + QStringLiteral(" GB)");
+                      qs(format_number(gigabytes, "0.0", shown_decimal_separator())) + QStringLiteral(" GB)");
         }
         // A path holds no access key: every '&' is shown as it is.
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -852,9 +852,11 @@ void MainWindow::show_baud() {
 
 QString MainWindow::card_frame_caption(double size_bytes) const {
     const double gigabytes = static_cast<double>(round_half_even(size_bytes / 1e9));
-    return text(333) + QStringLiteral(" (") + qs(format_number(gigabytes, "0.0", decimal_separator())) +
+    return text(333) + QStringLiteral(" (") + qs(format_number(gigabytes, "0.0", shown_decimal_separator())) +
            QStringLiteral(" GB)");
 }
+
+char MainWindow::shown_decimal_separator() const { return settings.language == "Deutsch" ? ',' : '.'; }
 
 void MainWindow::set_card_commands_enabled(bool enabled) {
     menus_.sd_formatieren->setEnabled(enabled);

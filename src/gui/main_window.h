@@ -97,6 +97,9 @@ public:
     int page_number = 1;              // main page, tab + 1
 
     const TextTable& texts() const { return text_table_; }
+    // The decimal separator of shown numbers: the chosen language's, not the desktop's,
+    // so one page never mixes "0,5" and "0.5".
+    char shown_decimal_separator() const;
     QString text(int id) const;
     const QString& program_folder() const { return program_folder_; }
     const QString& settings_path() const { return store_.path(); }

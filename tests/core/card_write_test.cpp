@@ -346,7 +346,7 @@ TEST_F(CardWrite, WriteProtectedCardStopsWithThePermissionTexts) {
         const CardWriteResult r = write();
         if (r.ok || !r.error || r.error->state_code != 33 || r.error->error_number != 70) return false;
         const std::string& m = ui.messages.back().message;
-        return m.rfind("State: 33\r\nError: 70\r\n", 0) == 0 &&
+        return m.rfind("<1901>33\r\n<1902>70\r\n", 0) == 0 &&
                m.ends_with("\r\n\r\n<449>\r\n<450>\r\n<451>") &&
                ui.statuses.back().rfind("<1126> <1129>'", 0) == 0 && !fs::exists(card.file("defrag.cfg"));
     });

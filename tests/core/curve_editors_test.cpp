@@ -22,6 +22,15 @@ const TextTable& german() {
     return table;
 }
 
+const TextTable& english() {
+    static const TextTable table = [] {
+        TextTable t;
+        t.apply_file(ORBELLE_LANG_DIR "/English.lang");
+        return t;
+    }();
+    return table;
+}
+
 // N 128, D 5, H 3; four stages forward (T 160, 190, 230) and three reverse (R 90, 50).
 StageCurveState four_forward_three_reverse() {
     StageCurveState s;
@@ -121,9 +130,20 @@ INSTANTIATE_TEST_SUITE_P(
         HoverCase{OperatingMode::digital, false, 17, 255, "Gangwechsel FG2 <-> FG3 vorwärts: 2,000ms"},
         HoverCase{OperatingMode::mix, false, 20, 0, "Gangwechsel FG1 <-> FG2 rückwärts: -7,2V"},
         HoverCase{OperatingMode::analog, false, 19, 255, "Gangwechsel FG4 <-> FG5 vorwärts: 7,2V"},
-        HoverCase{OperatingMode::digital, false, 25, 180, "FG 1 vorwärts - Ende: 180%"},
-        HoverCase{OperatingMode::digital, false, 38, 90, "FG 3 rückwärts - Anfang: 90%"},
+        HoverCase{OperatingMode::digital, false, 25, 180, "FG1 vorwärts - Ende: 180%"},
+        HoverCase{OperatingMode::digital, false, 38, 90, "FG3 rückwärts - Anfang: 90%"},
         HoverCase{OperatingMode::digital, false, 0, 0, ""}));
+
+// English names the stages written out; "FG" (Fahrstufe) is German only.
+TEST(StageNames, EnglishWritesTheStageOut) {
+    StageCurveState s = four_forward_three_reverse();
+    s.set_value(17, 255);
+    EXPECT_EQ(stage_hover_text(s, 25, text_lookup(english())).rfind("Stage 1 ", 0), 0u);
+    EXPECT_NE(stage_hover_text(s, 17, text_lookup(english())).find("Stage 2 <-> Stage 3"), std::string::npos);
+    const StageCurvePicture pic = stage_curve_picture(s, text_lookup(english()));
+    for (const CurveText& t : pic.texts) EXPECT_EQ(t.text.find("FG"), std::string::npos) << t.text;
+    EXPECT_TRUE(std::any_of(pic.texts.begin(), pic.texts.end(), [](const CurveText& t) { return t.text == "Stage 4"; }));
+}
 
 const CurveHandle* handle_of(const StageCurvePicture& pic, int element) {
     const auto it = std::find_if(pic.handles.begin(), pic.handles.end(),

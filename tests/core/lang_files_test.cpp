@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "../other_language_words.h"
+#include "core/interaction.h"
+#include "core/lang/text_lookup.h"
 #include "core/lang/text_table.h"
 #include "core/text/cp1252.h"
 
@@ -255,6 +257,20 @@ TEST(LangFilesTogether, HoldNoWordsOfTheOtherLanguage) {
             if (std::string(check.language) == "English")
                 EXPECT_EQ(text.find_first_of("\xC3"), std::string::npos) << "umlaut in English id " << id << ": " << text;
         }
+    }
+}
+
+// Failure boxes put their captions together in code ("State: 3", "Error: 70"):
+// they too read in the chosen language.
+TEST(LangFilesTogether, FailureBoxCaptionsFollowTheLanguage) {
+    for (const std::string& language : kLanguages) {
+        TextTable table;
+        table.apply_file(ORBELLE_LANG_DIR "/" + language + ".lang");
+        const TextLookup text = text_lookup(table);
+        const auto& foreign = language == "English" ? test::german_only_words() : test::english_only_words();
+        const std::string box = operation_error_text({3, 70, ""}, text) + text_or(text, text_error_data, "");
+        EXPECT_EQ(test::listed_words(box, foreign), "") << language << ": " << box;
+        EXPECT_NE(box.find('3'), std::string::npos);
     }
 }
 

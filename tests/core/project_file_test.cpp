@@ -326,7 +326,7 @@ TEST(ProjectFile, FailedSoundCopyStopsAndLeavesTheOldFile) {
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->state_code, write_state::copy_question);
     ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].message.rfind("State: 2\r\nError: 53\r\n", 0), 0u) << ui.shown[0].message;
+    EXPECT_EQ(ui.shown[0].message.rfind("Schritt: 2\r\nFehler: 53\r\n", 0), 0u) << ui.shown[0].message;
     // The cause in the user's words, after the files.
     EXPECT_NE(ui.shown[0].message.find("gone.wav\" -> \""), std::string::npos) << ui.shown[0].message;
     EXPECT_NE(ui.shown[0].message.find(german_texts()[1070]), std::string::npos) << ui.shown[0].message;

@@ -200,7 +200,7 @@ TEST_F(SoundWriteOut, FailureStopsBeforeTheTableAndLeavesNoHalfFile) {
     EXPECT_FALSE(fs::exists(card.file("100.raw")));
     EXPECT_FALSE(fs::exists(card.file("sounds.cfg")));
     EXPECT_EQ(ui.statuses.back(), "");
-    EXPECT_EQ(ui.messages.back().message.rfind("State: 61\r\nError: ", 0), 0u);
+    EXPECT_EQ(ui.messages.back().message.rfind("<1901>61\r\n<1902>", 0), 0u);
 }
 
 TEST_F(SoundWriteOut, ClipWarningShownAndFileWrittenAnyway) {

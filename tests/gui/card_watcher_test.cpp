@@ -56,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(window->card_present);
         QCOMPARE(card_commands(*window), 1);
         QCOMPARE(window->card_frame()->card_label()->text(), QStringLiteral("/media/card: [CARD]"));
-        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (4.0 GB)"));
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (4,0 GB)"));
         QCOMPARE(window->settings.sd_size, 4e9);
         QCOMPARE(folder.probe->probed.last(), QStringLiteral("/media/card"));
 
@@ -76,7 +76,7 @@ private Q_SLOTS:
         // Re-inserted: the caption is set again.
         folder.probe->info = card("Removable", 15'931'539'456.0);
         window->card_watcher_tick();
-        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (16.0 GB)"));
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (16,0 GB)"));
     }
 
     // The "SD-Karte" menu lists the volumes; only cards can be chosen, and
@@ -94,7 +94,7 @@ private Q_SLOTS:
         for (QAction* action : window->menus().sd_karte->actions())
             if (action->objectName() == QLatin1String("mnu_laufwerk")) entries << action;
         QCOMPARE(entries.size(), 2);
-        QCOMPARE(entries[0]->text(), QStringLiteral("/media/R&&D: [ZOR-TK-4] (8.0 GB)"));
+        QCOMPARE(entries[0]->text(), QStringLiteral("/media/R&&D: [ZOR-TK-4] (8,0 GB)"));
         QVERIFY(entries[0]->isEnabled());
         QCOMPARE(entries[1]->text(), QStringLiteral("/mnt/data:"));
         QVERIFY(!entries[1]->isEnabled());
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(window->settings.sd_drive), QStringLiteral("/media/R&D"));
         QVERIFY(window->card_present);
         QCOMPARE(card_commands(*window), 1);
-        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (8.0 GB)"));
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte (8,0 GB)"));
 
         // Opening the menu again rebuilds it, with the chosen drive checked.
         Q_EMIT window->menus().sd_karte->aboutToShow();

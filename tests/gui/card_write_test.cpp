@@ -158,7 +158,7 @@ private Q_SLOTS:
         QCOMPARE(finished[0][0].toBool(), false);
         QCOMPARE(w.dialogs->shown.size(), 1);
         const QString box = w.dialogs->shown[0];
-        QVERIFY2(box.contains(QStringLiteral("Error: 70")), qPrintable(box));
+        QVERIFY2(box.contains(QStringLiteral("Fehler: 70")), qPrintable(box));
         for (int id : {449, 450, 451}) QVERIFY(box.contains(de(id)));
         QCOMPARE(w.dialogs->locked_while_shown, QList<bool>{true});
         QVERIFY(!QFile::exists(w.card_file(QStringLiteral("config.cfg"))));

@@ -257,6 +257,25 @@ private Q_SLOTS:
         QCOMPARE(selector->funktion(), qs(english()[127]));
     }
 
+    // The output names stand beside every output whatever its function, and the
+    // grid does not move when a function with options is chosen.
+    void output_names_always_shown_in_place() {
+        PagesWindow w;
+        w.show_page(ConfigPage::outputs);
+        QCoreApplication::processEvents();
+        QLineEdit* name = w.find<QLineEdit>(QStringLiteral("txt_a_name_0"));
+        QVERIFY(name != nullptr);
+        QVERIFY(name->isVisible());
+        const QPoint place = name->mapTo(w.panel(), QPoint(0, 0));
+        QComboBox* function = w.list(QStringLiteral("cmb_ausgang_0"));
+        for (int index = 0; index < function->count(); ++index) {
+            w.choose(function, index);
+            QCoreApplication::processEvents();
+            QVERIFY2(name->isVisible(), qPrintable(function->itemText(index)));
+            QCOMPARE(name->mapTo(w.panel(), QPoint(0, 0)), place);
+        }
+    }
+
     void ticking_the_twb3_chooses_digital_mode_and_enables_outputs_13_to_22() {
         PagesWindow w;
         w.show_page(ConfigPage::general, 0);

@@ -75,7 +75,7 @@ private Q_SLOTS:
         const auto reverse3 = curve.handle_position(38);
         QVERIFY(reverse3.has_value());
         hover(curve.canvas(), *reverse3);
-        QVERIFY(curve.hover_label()->text().startsWith(QStringLiteral("FG 3 rückwärts - Anfang: ")));
+        QVERIFY(curve.hover_label()->text().startsWith(QStringLiteral("FG3 rückwärts - Anfang: ")));
 
         hover(curve.canvas(), QPoint(2, 2));
         QCOMPARE(curve.hovered_element(), 0);

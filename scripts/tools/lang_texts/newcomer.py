@@ -63,4 +63,6 @@ TEXTS = [
     (1932, "Vorgang fehlgeschlagen", "Operation failed", "title of the failure box of a long operation", "message box"),
     (1933, "%1 Byte %2 (%3): Karte %4, Projekt %5.", "%1 byte %2 (%3): card %4, project %5.",
      "verify finding: a configuration byte named by its value (%3 = page / caption)", "card verify window, orbelle-cli verify-card"),
+    (1934, "FG%1", "Stage %1", "a driving stage by number (FG = Fahrstufe)", "sound rows, gear-change captions, stage curve hover"),
+    (1935, "Daten: ", "Data: ", "failure box of a file transfer over the cable, before the byte counts", "cable transfer"),
 ]

@@ -71,6 +71,7 @@ public:
     SerialLink& link() { return link_; }
     Interaction& ui() { return ui_; }
     const std::string& text(int id) const { return texts_(id); }
+    const TextLookup& texts() const { return texts_; }
 
     // Opens the port (searching first when none is chosen) and identifies the module.
     bool rs232_port_open();

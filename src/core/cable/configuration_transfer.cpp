@@ -23,7 +23,7 @@ std::optional<ConfigurationImage> build_image(CableSession& session, const Proje
     const ImageBuildResult image = build_configuration_image(project);
     if (image.ok()) return image.image();
     session.set_state(image.error().state_code);
-    session.ui().show(Message{{}, operation_error_text({image.error().state_code, 0, image.error().message}),
+    session.ui().show(Message{{}, operation_error_text({image.error().state_code, 0, image.error().message}, session.texts()),
                               MessageIcon::error});
     session.operation_failed = true;
     return std::nullopt;
@@ -53,7 +53,7 @@ bool send_configuration_files(CableSession& session, const Project& project, boo
         const std::string path = (fs::path(session.temp_folder) / name).string();
         std::string error;
         if (!write_file_atomically(path, bytes, &error)) {
-            session.ui().show(Message{{}, operation_error_text({session.state_code(), error_number_for_description(error), error}),
+            session.ui().show(Message{{}, operation_error_text({session.state_code(), error_number_for_description(error), error}, session.texts()),
                                       MessageIcon::error});
             session.operation_failed = true;
             all_sent = false;

@@ -43,10 +43,10 @@ struct TransferRun {
         }
         const std::string nl = "\r\n";
         std::string m = s.text(574) + nl + nl + s.text(0) + ": " + name + nl + nl;
-        m += "State: " + std::to_string(s.state_code()) + nl;
-        m += "Error: " + std::to_string(number) + nl;
+        m += text_or(s.texts(), text_error_state, "State: ") + std::to_string(s.state_code()) + nl;
+        m += text_or(s.texts(), text_error_number, "Error: ") + std::to_string(number) + nl;
         m += cause + nl;
-        m += "Data: " + std::to_string(length) + " / " + std::to_string(remaining) + " (" + std::to_string(block) +
+        m += text_or(s.texts(), text_error_data, "Data: ") + std::to_string(length) + " / " + std::to_string(remaining) + " (" + std::to_string(block) +
              " / " + std::to_string(s.received_count) + ")" + nl;
         m += "T1: " + seconds(t0, t1) + nl + "T2: " + seconds(t0, t2) + nl + "T3: " + seconds(t0, t3);
         s.ui_.show(Message{{}, m, MessageIcon::error});

@@ -15,7 +15,7 @@ namespace {
 FirmwareOutcome fail(CableSession& session, int error_number, const std::string& description) {
     session.operation_failed = true;
     session.ui().show(Message{{}, session.text(574) + "\r\n\r\n" +
-                                      operation_error_text({session.state_code(), error_number, description}),
+                                      operation_error_text({session.state_code(), error_number, description}, session.texts()),
                               MessageIcon::error});
     session.ui().status({});
     return FirmwareOutcome::failed;

@@ -16,6 +16,7 @@ constexpr int text_neutral = 151;
 constexpr int text_threshold = 152;
 constexpr int text_start = 153;
 constexpr int text_end = 154;
+constexpr int text_stage_name = 1934;
 
 constexpr Rgb black{0, 0, 0};
 constexpr Rgb red{255, 0, 0};
@@ -113,7 +114,7 @@ StageCurvePicture stage_curve_picture(const StageCurveState& s, const TextLookup
     for (int k = 1; k <= s.forward_stages; ++k) {
         const int lower = forward_start(s, k);
         const int upper = forward_end(s, k);
-        label(lower + (upper - lower) / 2.0 - 6, 315, "FG" + std::to_string(k), black);
+        label(lower + (upper - lower) / 2.0 - 6, 315, stage_name(k, text), black);
     }
     line(255, 310, 255, 40, red);
 
@@ -127,7 +128,7 @@ StageCurvePicture stage_curve_picture(const StageCurveState& s, const TextLookup
         const int lower = reverse_end(s, k);
         const double at = lower + (upper - lower) / 2.0 - 6;
         if (s.reverse_stages == 1 && at <= 0) continue;
-        label(at, 315, "FG" + std::to_string(k), black);
+        label(at, 315, stage_name(k, text), black);
     }
     line(0, 310, 0, 40, red);
 
@@ -234,7 +235,7 @@ std::string stage_hover_text(const StageCurveState& s, int cv, const TextLookup&
         const bool forward = cv <= 19;
         const int k = forward ? cv - 15 : cv - 19;
         const int step = s.value(cv);
-        std::string label = text(text_threshold) + " FG" + std::to_string(k) + " <-> FG" + std::to_string(k + 1) + " " +
+        std::string label = text(text_threshold) + " " + stage_name(k, text) + " <-> " + stage_name(k + 1, text) + " " +
                             text(forward ? text_forward : text_reverse) + ": ";
         if (volt_scale(s)) {
             const double u = decimal_value(s.battery_volts);
@@ -246,10 +247,18 @@ std::string stage_hover_text(const StageCurveState& s, int cv, const TextLookup&
         const bool forward = cv <= 33;
         const int index = forward ? cv - 24 : cv - 34;
         const int k = index / 2 + 1;
-        return "FG " + std::to_string(k) + " " + text(forward ? text_forward : text_reverse) + " - " +
+        return stage_name(k, text) + " " + text(forward ? text_forward : text_reverse) + " - " +
                text(index % 2 == 0 ? text_start : text_end) + std::to_string(s.pitches[cv - 24]) + "%";
     }
     return {};
+}
+
+std::string stage_name(int stage, const TextLookup& text) {
+    std::string pattern = text(text_stage_name);
+    if (pattern.empty()) pattern = "FG%1";
+    const std::size_t at = pattern.find("%1");
+    if (at == std::string::npos) return pattern + std::to_string(stage);
+    return pattern.replace(at, 2, std::to_string(stage));
 }
 
 }  // namespace orbelle

@@ -109,4 +109,8 @@ std::optional<int> stage_drag_value(const StageCurveState& state, int cv, int wa
 // The hover label for an element (empty for none).
 std::string stage_hover_text(const StageCurveState& state, int cv, const TextLookup& text);
 
+// A driving stage by number as the chosen language names it: "FG3" in German,
+// "Stage 3" in English ("FG" is short for Fahrstufe).
+std::string stage_name(int stage, const TextLookup& text);
+
 }  // namespace orbelle

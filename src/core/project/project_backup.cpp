@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t sound_table_limit = 1024 * 1024;
-constexpr int text_permission_1 = 449;
 
 std::array<std::string, sound_slot_count> read_sound_table(const fs::path& file) {
     std::array<std::string, sound_slot_count> lines{};
@@ -127,8 +126,7 @@ private:
     BackupResult fail(int error_number, const std::string& description) {
         const OperationError error{result_.state_code, error_number, description};
         const auto& text = settings_.text;
-        ui_.show(Message{"", operation_error_text(error, text(text_permission_1), text(text_permission_1 + 1),
-                                                  text(text_permission_1 + 2)),
+        ui_.show(Message{"", operation_error_text(error, text),
                          MessageIcon::error});
         ui_.status("");
         result_.error = error;

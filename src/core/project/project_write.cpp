@@ -33,7 +33,6 @@ constexpr int text_already_there = 311;
 constexpr int text_replace_with = 312;
 constexpr int text_replace_question_end = 313;
 constexpr int text_saving = 505;
-constexpr int text_permission_1 = 449;
 
 const std::string line_break = "\r\n";
 
@@ -141,8 +140,7 @@ private:
 
     ProjectWriteResult fail(int error_number, const std::string& description) {
         const OperationError error{result_.state_code, error_number, description};
-        ui_.show(Message{"", operation_error_text(error, text(text_permission_1), text(text_permission_1 + 1),
-                                                  text(text_permission_1 + 2)),
+        ui_.show(Message{"", operation_error_text(error, settings_.text),
                          MessageIcon::error});
         ui_.status("");
         result_.outcome = WriteOutcome::failed;

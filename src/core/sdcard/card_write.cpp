@@ -194,8 +194,7 @@ private:
     }
     CardImagesResult fail(const OperationError& error) {
         ui_.show(Message{"",
-                         operation_error_text(error, text_(text_permission_1), text_(text_permission_1 + 1),
-                                              text_(text_permission_1 + 2)),
+                         operation_error_text(error, text_),
                          MessageIcon::error});
         ui_.status("");
         result_.error = error;

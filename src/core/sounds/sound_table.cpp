@@ -148,8 +148,7 @@ private:
     SoundWriteResult fail(const TargetError& failure) {
         const OperationError error{result_.state_code, failure.error_number, failure.description};
         ui_.show(Message{"",
-                         operation_error_text(error, text_(text_permission_1), text_(text_permission_1 + 1),
-                                              text_(text_permission_1 + 2)),
+                         operation_error_text(error, text_),
                          MessageIcon::error});
         ui_.status("");
         result_.error = error;

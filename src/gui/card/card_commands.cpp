@@ -269,7 +269,7 @@ void CardCommands::choose_card_size(int index) {
     window_.settings.sd_size = gigabytes * 1e9;
     CardFrame* frame = window_.card_frame();
     frame->setTitle(window_.text(text_card_frame) + QStringLiteral(" (") +
-                    qs(format_number(gigabytes, "0.0", decimal_separator())) + QStringLiteral(" GB)"));
+                    qs(format_number(gigabytes, "0.0", window_.shown_decimal_separator())) + QStringLiteral(" GB)"));
     show_memory_use(window_);
     frame->size_list()->hide();
 }

@@ -25,9 +25,7 @@ MemoryUse memory_use(std::uint64_t sound_bytes_total, bool backup_on_card, doubl
 
 void show_memory_use(MainWindow& window) {
     const Project& project = window.document().project();
-    const QString point = QLocale().decimalPoint();
-    const char separator =
-        point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+    const char separator = window.shown_decimal_separator();
     const MemoryUse use = memory_use(sound_bytes_total(project), project.flag(Flag::project_copy_on_card),
                                      window.settings.sd_size, separator);
     CardFrame* frame = window.card_frame();

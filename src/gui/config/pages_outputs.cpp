@@ -49,10 +49,11 @@ public:
             box->setFixedWidth(90);
             QGridLayout* grid = grids_[n < first_expansion_output ? 0 : 1];
             grid->addWidget(box, rows_[n - 1], column_);
+            // Always shown, so that the names stand beside their outputs and the
+            // grid keeps its place when a function is chosen.
+            box->setVisible(true);
             binder_.on_refresh(box, [box, n](const Project&, const DerivedState& state) {
-                const OutputState& o = state.outputs[static_cast<std::size_t>(n - 1)];
-                box->setVisible(o.name_shown);
-                box->setEnabled(o.enabled);
+                box->setEnabled(state.outputs[static_cast<std::size_t>(n - 1)].enabled);
             });
         }
     }
@@ -110,6 +111,10 @@ void output_row(PageBuilder& b, QGridLayout* grid, int row, int n) {
     grid->addWidget(brightness, row, 2);
     for (int option = 1; option <= 2; ++option) {
         FieldEdit* edit = b.field(parent, output_option_cv(n, option), 36);
+        // A hidden option keeps its room: the name column does not jump when a function is chosen.
+        QSizePolicy keep = edit->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        edit->setSizePolicy(keep);
         // The field shows only for the functions that use it, with what it means as tooltip.
         binder->on_refresh(edit, [edit, binder, n, option](const Project& project, const DerivedState& state) {
             const OutputState& o = state.outputs[static_cast<std::size_t>(n - 1)];

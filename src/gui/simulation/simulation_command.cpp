@@ -78,7 +78,9 @@ void open_sound_simulation(MainWindow& window, const std::shared_ptr<ProjectDial
     progress.reset();
     if (loaded.cancelled) return;
     if (loaded.failure) {
-        const QString error = QStringLiteral("Error: ") + qs(loaded.failure->error) + QStringLiteral("\r\n\r\nFile: ") +
+        // 1902 "Fehler: " / "Error: ", 0 "Datei" / "File".
+        const QString error = window.text(1902) + qs(loaded.failure->error) + QStringLiteral("\r\n\r\n") +
+                              window.text(0) + QStringLiteral(": ") +
                               qs(loaded.failure->path) + QStringLiteral("\r\n\r\n") + window.text(544) +
                               QStringLiteral("\r\n") + window.text(545);
         dialogs->show(&window, window.text(365), start_failure(window, state_loading, error), MessageIcon::error);

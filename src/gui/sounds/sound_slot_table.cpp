@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/curves/stage_curve.h"
+
 namespace orbelle::gui {
 
 namespace {
@@ -32,12 +34,12 @@ const std::array<std::vector<int>, sound_page_count>& pages() {
     return table;
 }
 
-std::string stage_prefix(int n) { return "FG" + std::to_string(n) + " "; }
+std::string stage_prefix(int n, const TextLookup& text) { return stage_name(n, text) + " "; }
 
 // " FG1 --> FG2" .. " FG4 <-- FG5" for the shift sounds 37..44 (and 67..74).
-std::string stage_pair(int index) {
+std::string stage_pair(int index, const TextLookup& text) {
     const int low = index / 2 + 1;
-    return " FG" + std::to_string(low) + (index % 2 == 0 ? " --> " : " <-- ") + "FG" + std::to_string(low + 1);
+    return " " + stage_name(low, text) + (index % 2 == 0 ? " --> " : " <-- ") + stage_name(low + 1, text);
 }
 
 constexpr int text_gear_change = 152;
@@ -82,17 +84,17 @@ std::string sound_row_label(int slot, const TextLookup& text) {
         if (single.slot == slot) return t(single.text) + ":";
     if (slot >= 20 && slot <= 34) {
         const int i = slot - 20;
-        return stage_prefix(i / 3 + 1) + t(174 + i % 3) + ":";
+        return stage_prefix(i / 3 + 1, text) + t(174 + i % 3) + ":";
     }
-    if (slot >= 37 && slot <= 44) return t(text_gear_change) + stage_pair(slot - 37) + ":";
+    if (slot >= 37 && slot <= 44) return t(text_gear_change) + stage_pair(slot - 37, text) + ":";
     if (slot == 45) return t(621);
     if (slot == 46) return t(622);
     if (slot == 65 || slot == 66) return t(slot == 65 ? 169 : 170) + t(text_reverse) + ":";
     if (slot >= 50 && slot <= 64) {
         const int i = slot - 50;
-        return stage_prefix(i / 3 + 1) + t(174 + i % 3) + t(text_reverse) + ":";
+        return stage_prefix(i / 3 + 1, text) + t(174 + i % 3) + t(text_reverse) + ":";
     }
-    if (slot >= 67 && slot <= 74) return t(text_gear_change) + stage_pair(slot - 67) + t(text_reverse) + ":";
+    if (slot >= 67 && slot <= 74) return t(text_gear_change) + stage_pair(slot - 67, text) + t(text_reverse) + ":";
     if (slot >= 10 && slot <= 15) {
         static constexpr int second[] = {556, 168, 569, 557, 570, 171};
         return t(second[slot - 10]) + " 2:";
