@@ -382,7 +382,7 @@ void MainWindow::fit_to_screen() {
     // a scroll area does not pass on that the page inside it has grown.
     for (QScrollArea* area : findChildren<QScrollArea*>()) area->updateGeometry();
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QMargins frame(frameGeometry().left() - geometry().left(), frameGeometry().top() - geometry().top(),
+    QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     // Before the first showing the decoration is not known: room for a usual title bar and border.
     if (!isVisible()) frame = QMargins(4, 32, 4, 4);

@@ -110,7 +110,8 @@ TEST(CardCancel, StopsBetweenFilesAndASecondWriteCompletesIt) {
     EXPECT_EQ(cancelled.converted, std::vector<int>{3});
     EXPECT_EQ(cancelled.not_written, (std::vector<int>{100, 120}));
     EXPECT_FALSE(fs::exists(fs::path(card) / "100.raw"));
-    EXPECT_TRUE(ui.messages.empty());
+    // No box but the stage table's warning (this project's stage 1 has no steady sound).
+    for (const Message& m : ui.messages) EXPECT_EQ(m.title, "<250>") << m.message;
     ASSERT_FALSE(ui.statuses.empty());
     EXPECT_NE(ui.statuses.back().find("<1359><1363>1<1361>3<1364>100, 120.<1365>"), std::string::npos)
         << ui.statuses.back();

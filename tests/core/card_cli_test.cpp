@@ -118,7 +118,7 @@ TEST_F(CardCli, UsedStageWithoutSteadySoundIsWarnedAndTheWriteGoesOn) {
     // A new project drives in one stage; its steady sound (slot 21) has no file.
     const CliResult r = write_card();
     EXPECT_EQ(r.exit_code, 0) << r.out;
-    EXPECT_NE(r.out.find("Driving stage FG1 has no steady sound assigned."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Driving stage 1 has no steady sound assigned."), std::string::npos) << r.out;
     EXPECT_TRUE(fs::exists(fs::path(card) / "config.cfg"));
 }
 

@@ -191,8 +191,12 @@ TEST(CardFull, DuringTheProjectCopyNamesTheCardFile) {
 
     const CardWriteResult r = write_card(project, options, ui, id_texts());
     EXPECT_FALSE(r.ok);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    const std::string& message = ui.messages[0].message;
+    // One failure box, beside the stage table's warning (stage 1 has no steady sound here).
+    std::vector<std::string> failures;
+    for (const Message& m : ui.messages)
+        if (m.title != "<250>") failures.push_back(m.message);
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& message = failures[0];
     EXPECT_NE(message.find(card.file("backup/idle.wav")), std::string::npos) << message;
     EXPECT_NE(message.find("<1805>"), std::string::npos) << message;
     EXPECT_EQ(message.find(sources.file("idle.wav")), std::string::npos) << message;

@@ -201,7 +201,8 @@ private Q_SLOTS:
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!s.commands->busy(), 20000);
         QVERIFY(!cancel->isVisible());
-        QVERIFY(s.shown.isEmpty());
+        // No box but the stage table's warning (a new project's stage 1 has no steady sound).
+        for (const QString& box : s.shown) QVERIFY2(box.contains(s.window->text(255)), qPrintable(box));
         const QString status = s.window->status_label()->text();
         QVERIFY(!s.window->text(1358).isEmpty());
         QVERIFY2(status.startsWith(s.window->text(1358)), qPrintable(status));

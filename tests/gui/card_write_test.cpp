@@ -172,6 +172,9 @@ private Q_SLOTS:
 
     void cancel_stops_the_write_before_the_next_file_and_says_so() {
         CardWindow w;
+        // A long first sound: the click lands while it converts, whatever the machine's speed.
+        w.window->document().project().sound(1).file =
+            w.write_wav(QStringLiteral("long.wav"), 2, 44100, 16, 40 * 1024 * 1024).toStdString();
         QSignalSpy finished(w.card, &CardCommands::card_write_finished);
         w.click_write();
         QPushButton* cancel = w.window->status_frame()->cancel_button();
@@ -184,9 +187,15 @@ private Q_SLOTS:
         QVERIFY(!cancel->isVisible());
         const QString status = w.window->status_label()->text();
         QVERIFY2(status.startsWith(de(1359)), qPrintable(status));
-        // Nothing half-written: no sound table naming a sound that is not there.
-        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("001.raw"))));
-        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("sounds.cfg"))));
+        // Nothing half-written: the sound after the cancel is not there, and a
+        // sound table (when one was written) does not name it.
+        QVERIFY(!QFile::exists(w.card_file(QStringLiteral("021.raw"))));
+        QFile table(w.card_file(QStringLiteral("sounds.cfg")));
+        if (table.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = table.readAll().split('\n');
+            QVERIFY(lines.size() > 20);
+            QVERIFY2(lines[20].startsWith(" 0 "), lines[20].constData());  // an empty slot's line
+        }
         QVERIFY(!QFile::exists(w.card_file(QStringLiteral("defrag.cfg"))));
     }
 

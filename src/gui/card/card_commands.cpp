@@ -204,8 +204,10 @@ void CardCommands::finish(bool ok) {
     frame->offer_cancel({});
     // A cancelled write has said what it wrote; a failed one says what was and was not written.
     if (!ok && !outcome->result.cancelled)
-        window_.set_status(outcome->result.stop_report.empty() ? window_.text(cable::text_card_write_failed)
-                                                               : QString::fromStdString(outcome->result.stop_report));
+        window_.set_status(window_.text(cable::text_card_write_failed) +
+                           (outcome->result.stop_report.empty()
+                                ? QString()
+                                : QLatin1Char(' ') + QString::fromStdString(outcome->result.stop_report)));
     if (ok) {
         QString status = window_.text(text_card_written);
         if (!outcome->firmware_chosen) status += QLatin1Char('\n') + window_.text(text_no_firmware);

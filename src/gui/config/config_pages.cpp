@@ -1,5 +1,7 @@
 #include "gui/config/config_pages.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,13 +51,6 @@ ConfigPages::ConfigPages(MainWindow& window, QObject* parent) : QObject(parent),
     // One binding renews every caption of the pages after the language is loaded.
     window.caption_bindings().add(page_text::mode_frame, [this](const QString&) { retranslate(); });
     binder_->refresh();
-    // Once the window is up, it grows to show the pages whole where the screen has room.
-    QTimer::singleShot(0, this, [this] {
-        const QScreen* screen = window_.screen();
-        if (!screen) return;
-        const QSize room = screen->availableGeometry().size();
-        window_.resize(window_.size().expandedTo(window_.sizeHint().boundedTo(room)));
-    });
 }
 
 ConfigPages::~ConfigPages() { WidgetTexts::instance().set_table(nullptr); }
