@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -203,17 +204,19 @@ TEST_F(CardWrite, WritesEverythingAndCounts) {
     EXPECT_EQ(ui.last_overall, 100);
 
     // Files that would get the same bytes are left as they are.
-    fs::last_write_time(card.file("config.cfg"), fs::file_time_type{});
-    fs::last_write_time(card.file("sounds.cfg"), fs::file_time_type{});
+    // An older time stamp (any, as long as the file system keeps it) shows a rewrite.
+    const fs::file_time_type old_time = fs::last_write_time(card.file("config.cfg")) - std::chrono::hours(48);
+    fs::last_write_time(card.file("config.cfg"), old_time);
+    fs::last_write_time(card.file("sounds.cfg"), old_time);
     const CardWriteResult again = write();
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.converted.empty());
     EXPECT_EQ(again.write_counter, 2);
-    EXPECT_EQ(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
-    EXPECT_EQ(fs::last_write_time(card.file("sounds.cfg")), fs::file_time_type{});
+    EXPECT_EQ(fs::last_write_time(card.file("config.cfg")), old_time);
+    EXPECT_EQ(fs::last_write_time(card.file("sounds.cfg")), old_time);
     project.set_field(210, "50");  // the master volume, in config.cfg
     ASSERT_TRUE(write().ok);
-    EXPECT_NE(fs::last_write_time(card.file("config.cfg")), fs::file_time_type{});
+    EXPECT_NE(fs::last_write_time(card.file("config.cfg")), old_time);
 }
 
 TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {
