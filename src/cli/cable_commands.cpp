@@ -22,6 +22,7 @@
 #include "core/cable/project_transfer.h"
 #include "core/cable/sound_transfer.h"
 #include "core/ini/file_io.h"
+#include "core/platform/platform.h"
 #include "core/sdcard/card_write.h"
 #include "cli/project_loading.h"
 #include "core/settings/settings.h"
@@ -34,6 +35,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orbelle::cable;
+
+// The settings file the window uses too (beside the program where that folder
+// is writable, else the per-user folder); ORBELLE_SETTINGS_DIR names another
+// folder, for scripts that keep several setups apart.
+std::string settings_file() {
+    if (const char* dir = std::getenv("ORBELLE_SETTINGS_DIR"); dir && *dir) return (fs::path(dir) / "soundmodul.ini").string();
+    return settings_file_path(program_folder(), platform::user_settings_folder());
+}
+
+// The settings as the window left them; the delivered ones until it wrote any.
+Settings load_settings(const std::string& file) {
+    std::error_code ec;
+    const std::string read = fs::exists(file, ec) ? file : program_folder() + "/soundmodul.ini";
+    return settings_load(read, program_folder());
+}
 
 // A folder of its own for the files that are written, sent and deleted.
 class TransferFolder {
@@ -125,8 +141,9 @@ int cable_send(const Args& args) {
     const CtrlCCancel ctrl_c(tx(text_cancel_requested));
     session.cancel_requested = &CtrlCCancel::requested;
     if (!open_module(session, ui, c.port)) return 1;
-    // Sounds go at the rate chosen in the window (Alt+1 .. Alt+9), kept in the settings beside the program.
-    const Settings settings = settings_load(program_folder() + "/soundmodul.ini", program_folder());
+    // Sounds go at the rate chosen in the window (Alt+1 .. Alt+9), kept in its settings file.
+    const std::string settings_path = settings_file();
+    const Settings settings = load_settings(settings_path);
     session.baud = speed_code_for(settings.baud) != 0 ? settings.baud : base_rate;
     if (CtrlCCancel::requested()) {
         session.rs232_port_close();
@@ -135,7 +152,7 @@ int cable_send(const Args& args) {
     }
     ProjectTransferOptions options;
     options.project_folder = fs::absolute(c.rest[0]).parent_path().string();
-    options.record_path = cable_sound_record_path(program_folder() + "/soundmodul.ini");
+    options.record_path = cable_sound_record_path(settings_path);
     options.sounds = !c.no_sounds;
     options.blocks = c.blocks;
     options.skip_unusable_sounds = c.skip_missing;

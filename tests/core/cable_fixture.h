@@ -3,6 +3,7 @@
 // temporary folder, the link and a recording user.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "cable_test_support.h"
@@ -24,7 +25,12 @@ protected:
         // The fixed pauses shrink (still longer than a 128-byte reply takes at
         // 115200 baud); time limits stay as the module needs them.
         session.pause_scale = 0.3;
+        // The command line keeps its settings and its record of the module's
+        // sounds in a folder of this test's own: tests running side by side
+        // would otherwise share the one beside the program.
+        ::setenv("ORBELLE_SETTINGS_DIR", work.path().c_str(), 1);
     }
+    void TearDown() override { ::unsetenv("ORBELLE_SETTINGS_DIR"); }
     bool open() { return session.rs232_port_open(); }
     std::string card_file(const std::string& name) const { return TempDir::read(card.file(name)); }
 

@@ -74,6 +74,9 @@ TEST_F(CableSound, ModuleFolderMatchesACardWriteOfTheProject) {
         EXPECT_EQ(card_file(name), TempDir::read((fs::path(card_folder) / name).string())) << name;
     }
 
+    // The record of what the module holds is kept in the chosen settings folder.
+    EXPECT_TRUE(fs::exists(work.file("module-sounds.txt")));
+
     // A second transfer sends only the table: the module has every sound.
     const CliResult again = run_cli("send " + sh(file) + " --port " + sh(emulator->device()));
     ASSERT_EQ(again.exit_code, 0) << again.out;
