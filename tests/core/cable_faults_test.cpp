@@ -59,8 +59,9 @@ TEST_P(CableFault, EndsInTheMessageWithItsStateAndLeavesThePortReady) {
     EXPECT_NE(m.find("\r\nT3: "), std::string::npos);
     EXPECT_EQ(ui.progress_values.back(), std::make_pair(progress_hidden, progress_hidden));
     EXPECT_EQ(link.baud_rate(), 115200);
-    if (c.op == Op::download) EXPECT_FALSE(std::filesystem::exists(work.file("sounds.cfg")));
-    if (c.op != Op::download) {
+    if (c.op == Op::download) {
+        EXPECT_FALSE(std::filesystem::exists(work.file("sounds.cfg")));
+    } else {
         // The module keeps nothing of a broken upload.
         EXPECT_FALSE(std::filesystem::exists(card.file("config.cfg")));
         EXPECT_FALSE(std::filesystem::exists(card.file("002.raw")));

@@ -30,12 +30,14 @@ namespace {
 
 std::string sh(const std::string& path) { return orbelle::test::quoted(path); }
 
+WavSpec stereo_cd() { return wav_spec(2, 44100, 16); }
+
 }  // namespace
 
 class CableSound : public CableFixture {
 protected:
     // Two sounds beside a saved project.
-    std::string make_project(std::size_t idle_bytes = 176400, WavSpec idle = {2, 44100, 16}) {
+    std::string make_project(std::size_t idle_bytes = 176400, WavSpec idle = stereo_cd()) {
         work.write("idle.wav", wav_bytes(idle, pattern_bytes(idle_bytes, 2)));
         work.write("horn.wav", wav_bytes({}, pcm16({1, -2, 300, 4000, -32768})));
         project = startup_new_project(',');
@@ -166,7 +168,7 @@ TEST_F(CableSound, SoundReplacedWithSameSizeAndTimeIsSentAgain) {
 
     const std::string idle = work.file("idle.wav");
     const auto stamp = fs::last_write_time(idle);
-    const std::string other = wav_bytes({2, 44100, 16}, pattern_bytes(4000, 5));
+    const std::string other = wav_bytes(stereo_cd(), pattern_bytes(4000, 5));
     ASSERT_EQ(other.size(), fs::file_size(idle));
     std::ofstream(idle, std::ios::binary | std::ios::trunc) << other;
     fs::last_write_time(idle, stamp);
@@ -182,7 +184,7 @@ TEST_F(CableSound, LongTransferIsAskedAndDeclinedSendsNoSound) {
     start();
     // 8 MB of raw sound (8 bits at 22050 Hz quadruple) at 115200 baud: about
     // 12 minutes by the module's estimate.
-    make_project(2'000'000, {1, 22050, 8});
+    make_project(2'000'000, wav_spec(1, 22050, 8));
     measure();
     ASSERT_TRUE(open());
     session.baud = 115200;

@@ -55,18 +55,7 @@ struct SoundProject {
 
 #ifndef _WIN32
 // Runs a shell line (which names orbelle-cli itself) and captures what it prints.
-CliResult run_cli_shell(const std::string& line) {
-    CliResult result;
-    const std::string command = "LC_ALL=C.UTF-8 sh -c " + sh(line) + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+CliResult run_cli_shell(const std::string& line) { return run_shell("LC_ALL=C.UTF-8 sh -c " + sh(line)); }
 #endif
 
 std::vector<std::string> table_lines(const std::string& table) {

@@ -52,6 +52,21 @@ inline CliResult run_cli(const std::string& arguments, const std::string& enviro
     return result;
 }
 
+#ifndef _WIN32
+// Runs a whole shell line (pipes, background jobs) and captures stdout and stderr together.
+inline CliResult run_shell(const std::string& line) {
+    CliResult result;
+    FILE* pipe = popen((line + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+#endif
+
 // Sets or (value null) removes an environment variable of this process and its children.
 inline void set_environment(const char* name, const char* value) {
 #ifdef _WIN32

@@ -254,8 +254,9 @@ TEST(LangFilesTogether, HoldNoWordsOfTheOtherLanguage) {
         for (const auto& [id, bytes] : texts_of(check.language)) {
             const std::string text = cp1252_to_utf8(bytes);
             EXPECT_EQ(test::listed_words(text, check.foreign), "") << check.language << " id " << id << ": " << text;
-            if (std::string(check.language) == "English")
+            if (std::string(check.language) == "English") {
                 EXPECT_EQ(text.find_first_of("\xC3"), std::string::npos) << "umlaut in English id " << id << ": " << text;
+            }
         }
     }
 }

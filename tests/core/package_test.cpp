@@ -48,23 +48,8 @@ TEST(Install, DestdirInstallationRunsFromThere) { GTEST_SKIP() << "not on Window
 // The build folder orbelle-cli was built in (its bin/ lies there).
 fs::path build_folder() { return fs::path(ORBELLE_CLI).parent_path().parent_path(); }
 
-struct Captured {
-    int exit_code = -1;
-    std::string out;
-};
-
-// Runs a shell line and captures stdout and stderr together.
-Captured shell(const std::string& command) {
-    Captured result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Captured = test::CliResult;
+constexpr auto shell = test::run_shell;
 
 int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 

@@ -27,6 +27,15 @@ struct WavSpec {
     std::int64_t stated_size = -1;  // data size written into the header; -1: the real one
 };
 
+// A plain PCM format; the other fields keep their defaults.
+inline WavSpec wav_spec(int channels, std::uint32_t rate, int bits) {
+    WavSpec spec;
+    spec.channels = channels;
+    spec.rate = rate;
+    spec.bits = bits;
+    return spec;
+}
+
 inline std::string wav_bytes(const WavSpec& spec, const std::string& data) {
     std::string fmt;
     put_le(fmt, spec.extensible ? 0xFFFE : static_cast<std::uint32_t>(spec.format), 2);
