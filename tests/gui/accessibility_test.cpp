@@ -1,6 +1,7 @@
 // Every control the user works has a name a screen reader can read, on every
 // main page, configuration page and sub-page, in both languages; and the
 // window program's command line takes a project file.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QToolBar>
+#include <QMenu>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -22,7 +24,9 @@
 #include "gui/accessible_names.h"
 #include "gui/config_panel.h"
 #include "gui/main_menus.h"
+#include "gui/shell_access_keys.h"
 #include "gui/shell_command_line.h"
+#include "gui/shell_frames.h"
 #include "gui/widgets/tab_strip.h"
 #include "shell_fixture.h"
 #include "whole_program.h"
@@ -119,6 +123,8 @@ QStringList visit_command_windows(MainWindow& window, const Check& check) {
         {menus.diagnose_kabel, "live diagnose"},
         {menus.fernsteuerung, "remote functions"},
         {menus.bustest, "bus test"},
+        {window.findChild<QAction*>(QStringLiteral("mnu_vergleichen_neu")), "compare with a new project"},
+        {window.findChild<QAction*>(QStringLiteral("mnu_karte_pruefen")), "card check"},
     };
     QStringList checked;
     for (const auto& [action, name] : commands) {
@@ -141,9 +147,20 @@ QStringList visit_command_windows(MainWindow& window, const Check& check) {
             }
             modal->close();
         });
+        QSet<QWidget*> shown_before;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) shown_before.insert(top);
         watcher.start();
         action->trigger();
         watcher.stop();
+        // A window that stays open beside the main window.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || shown_before.contains(top) || is_qt_dialog(top)) continue;
+            QCoreApplication::processEvents();
+            check(top, where + QStringLiteral(" (%1)").arg(QString::fromLatin1(top->metaObject()->className())));
+            checked << QString::fromLatin1(top->metaObject()->className());
+            top->close();
+        }
     }
     return checked;
 }
@@ -151,7 +168,8 @@ QStringList visit_command_windows(MainWindow& window, const Check& check) {
 // The windows the menu commands above must have opened (the recorded diagnose
 // waits for a card, so the live one stands for that window).
 bool opened_every_window(const QStringList& checked) {
-    for (const char* name : {"InfoDialog", "SimulationWindow", "DiagnoseWindow", "RemoteFunctionWindow", "DuverIroWindow"})
+    for (const char* name : {"InfoDialog", "SimulationWindow", "DiagnoseWindow", "RemoteFunctionWindow", "DuverIroWindow",
+                             "CompareDialog", "CardVerifyDialog"})
         if (!checked.contains(QStringLiteral("orbelle::gui::") + QString::fromLatin1(name))) {
             qWarning("not opened: %s (opened: %s)", name, qPrintable(checked.join(QLatin1Char(' '))));
             return false;
@@ -194,6 +212,36 @@ private Q_SLOTS:
     // keyboard alone: Tab reaches each control that can be worked.
     void tab_reaches_every_control() {
         QCOMPARE(found_everywhere(QStringLiteral("English"), controls_tab_misses).size(), 0);
+    }
+
+    // The card size, otherwise chosen by a click on the card frame's caption:
+    // from the "SD card" menu, then with the arrow keys.
+    void card_size_by_keyboard_data() { every_control_has_a_name_data(); }
+    void card_size_by_keyboard() {
+        QFETCH(QString, language);
+        WholeProgram program(language);
+        MainWindow& window = *program.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* action = window.findChild<QAction*>(QStringLiteral("mnu_kartengroesse"));
+        QVERIFY(action != nullptr && window.menus().sd_karte->actions().contains(action));
+        QCOMPARE(action->text(), window.text(1250));
+        QSet<QChar> keys;  // the menu's access keys, each its own
+        for (QAction* entry : window.menus().sd_karte->actions()) {
+            if (entry->isSeparator() || entry->text().isEmpty()) continue;
+            const QChar key = access_key(entry->text());
+            QVERIFY2(!keys.contains(key), qPrintable(entry->text()));
+            keys.insert(key);
+        }
+        QComboBox* sizes = window.card_frame()->size_list();
+        QVERIFY(!sizes->isVisible());
+        action->trigger();
+        QVERIFY(sizes->isVisible());
+        QCOMPARE(QApplication::focusWidget(), sizes);
+        const double before = window.settings.sd_size;
+        QTest::keyClick(sizes, sizes->currentIndex() + 1 < sizes->count() ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(window.settings.sd_size != before);
+        QVERIFY(!sizes->isVisible());
     }
 
     // A field takes the caption of the label beside it, in a form, a grid and a
