@@ -165,8 +165,7 @@ QStringList visit_command_windows(MainWindow& window, const Check& check) {
     return checked;
 }
 
-// The windows the menu commands above must have opened (the recorded diagnose
-// waits for a card, so the live one stands for that window).
+// The windows the menu commands above must have opened.
 bool opened_every_window(const QStringList& checked) {
     for (const char* name : {"InfoDialog", "SimulationWindow", "DiagnoseWindow", "RemoteFunctionWindow", "DuverIroWindow",
                              "CompareDialog", "CardVerifyDialog"})
@@ -174,13 +173,14 @@ bool opened_every_window(const QStringList& checked) {
             qWarning("not opened: %s (opened: %s)", name, qPrintable(checked.join(QLatin1Char(' '))));
             return false;
         }
-    return true;
+    // Both diagnose windows: the recorded one from the card, the live one.
+    return checked.count(QStringLiteral("orbelle::gui::DiagnoseWindow")) == 2;
 }
 
 // What `find` finds on every page and in every window the menu commands open,
 // in `language`; shown on failure.
 QStringList found_everywhere(const QString& language, QStringList (*find)(QWidget*, const QString&)) {
-    WholeProgram program(language);
+    WholeProgram program(language, true);
     program.window->show();
     QStringList found;
     const Check check = [&](QWidget* root, const QString& where) { found << find(root, where); };

@@ -1,6 +1,7 @@
 #pragma once
 // The program's main window as main() assembles it, every command installed,
 // with the delivered language files in a program folder of its own.
+#include <QDir>
 #include <QFile>
 #include <memory>
 
@@ -18,14 +19,22 @@
 
 namespace orbelle::gui::test {
 
+// With `with_card`, an empty 8 GB card (a folder) is in the chosen drive.
 struct WholeProgram {
-    explicit WholeProgram(const QString& language) {
+    explicit WholeProgram(const QString& language, bool with_card = false) {
         for (const char* name : {"Deutsch.lang", "English.lang"}) {
             QFile::remove(shell.file(QString::fromLatin1(name)));
             QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + QString::fromLatin1(name),
                         shell.file(QString::fromLatin1(name)));
         }
-        shell.write_settings("[SETTINGS]\r\nLANGUAGE=" + language.toLatin1() + "\r\n");
+        QByteArray settings = "[SETTINGS]\r\nLANGUAGE=" + language.toLatin1() + "\r\n";
+        if (with_card) {
+            QDir(shell.path()).mkdir(QStringLiteral("card"));
+            settings += "[SD-CARD]\r\nDRIVE=" + shell.file(QStringLiteral("card")).toUtf8() + "\r\n";
+            shell.probe->info.drive_type_name = QStringLiteral("Removable");
+            shell.probe->info.capacity = 8e9;
+        }
+        shell.write_settings(settings);
         window = std::make_unique<MainWindow>(shell.environment());
         ProjectCommands* projects = install_project_commands(*window);
         install_sound_pages(*window);
