@@ -18,6 +18,7 @@ import tempfile
 import time
 
 SKIPPED = 77
+NO_WINDOW = 3  # the program's window never showed on the accessibility bus
 LANGUAGES = ["Deutsch", "English"]
 
 
@@ -52,9 +53,15 @@ def outside(program, lang_dir, languages):
             env.pop(name, None)
         # xvfb-run picks a free display; dbus-run-session gives a bus of our own, on
         # which the accessibility bus and its registry start when first asked for.
-        return subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp",
-                               "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside", copy]
-                              + languages, env=env).returncode
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp",
+                   "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside", copy]
+        result = subprocess.run(command + languages, env=env).returncode
+        if result == NO_WINDOW:
+            # On a busy machine the display can go away under us (another Xvfb
+            # taking the same number): once more, on a display of its own.
+            print("once more, with a new display")
+            result = subprocess.run(command + languages, env=env).returncode
+        return 1 if result == NO_WINDOW else result
 
 
 # ----------------------------------------------------------------- inside ----
@@ -172,10 +179,11 @@ def inside(program, languages):
                 explore(parent, parent_place, unnamed, pressed + [key], walks)
             return
 
-    def main_window(pid, seconds=30):
+    def main_window(process, seconds=30):
         """The program's shown main window (bus name and path) once it is there."""
+        pid = process.pid
         end = time.monotonic() + seconds
-        while time.monotonic() < end:
+        while time.monotonic() < end and process.poll() is None:
             desktop = pyatspi.Registry.getDesktop(0)
             for index in range(desktop.childCount):
                 try:
@@ -192,6 +200,7 @@ def inside(program, languages):
         return None, None
 
     failed = False
+    no_window = False
     for language in languages:
         folder = os.path.dirname(program)
         with open(os.path.join(folder, "soundmodul.ini"), "w", newline="") as ini:
@@ -201,11 +210,11 @@ def inside(program, languages):
         log = open(os.path.join(folder, "orbelle.log"), "w+")
         orbelle = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT)
         try:
-            window, title = main_window(orbelle.pid)
+            window, title = main_window(orbelle)
             if window is None:
                 log.seek(0)
                 print("%s: the program's window did not appear on the accessibility bus\n%s" % (language, log.read()))
-                failed = True
+                no_window = True
                 continue
             unnamed, walks = [], []
             explore(window, ["frame '%s'" % title], unnamed, [], walks)
@@ -225,7 +234,7 @@ def inside(program, languages):
                 orbelle.kill()
                 orbelle.wait()
             log.close()
-    return 1 if failed else 0
+    return 1 if failed else NO_WINDOW if no_window else 0
 
 
 if __name__ == "__main__":
