@@ -53,7 +53,6 @@ public:
     // Shows the size list (otherwise hidden) with the focus on it: a click on the
     // card frame's caption or the "SD-Karte" menu item, for the keyboard.
     void offer_card_sizes();
-    QAction* size_action() const { return size_action_; }
 
 Q_SIGNALS:
     // The card write ended (the window is unlocked again); ok when every step succeeded.
