@@ -112,6 +112,7 @@ SoundPanel::SoundPanel(QWidget* parent) : QWidget(parent) {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("vsc_sounds"));
     scroll_->setPageStep(sound_rows_visible);
+    scroll_->setFocusPolicy(Qt::TabFocus);  // the keyboard's way to the rows further down
     connect(scroll_, &QScrollBar::valueChanged, this, [this] {
         commit_pending_edit();
         refresh();
@@ -200,7 +201,7 @@ void SoundPanel::build_rows() {
             b->setObjectName(name + index);
             b->setIcon(icon);
             b->setFixedSize(22, row_height);
-            b->setFocusPolicy(Qt::NoFocus);
+            b->setFocusPolicy(Qt::TabFocus);  // reached by Tab, a click leaves the focus where it is
             grid_->addWidget(b, line, column);
             return b;
         };

@@ -13,22 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "gui/cable/cable_commands.h"
-#include "gui/card/card_commands.h"
-#include "gui/compare/compare_tools.h"
 #include "gui/config_panel.h"
-#include "gui/diagnose/diagnose_commands.h"
-#include "gui/history/undo_controller.h"
-#include "gui/print/demo_command.h"
-#include "gui/print/print_commands.h"
-#include "gui/project/project_commands.h"
 #include "gui/shell_frames.h"
-#include "gui/simulation/simulation_command.h"
-#include "gui/sounds/sound_pages.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/window_fit.h"
 #include "../other_language_words.h"
 #include "shell_fixture.h"
+#include "whole_program.h"
 
 using namespace orbelle::gui;
 using namespace orbelle::gui::test;
@@ -36,37 +27,6 @@ using namespace orbelle::gui::test;
 namespace {
 
 constexpr QSize laptop{1366, 768};
-
-// The program as main() assembles it, with the delivered language files.
-struct WholeProgram {
-    explicit WholeProgram(const QString& language) {
-        for (const char* name : {"Deutsch.lang", "English.lang"}) {
-            QFile::remove(shell.file(QString::fromLatin1(name)));
-            QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/") + QString::fromLatin1(name),
-                        shell.file(QString::fromLatin1(name)));
-        }
-        shell.write_settings("[SETTINGS]\r\nLANGUAGE=" + language.toLatin1() + "\r\n");
-        window = std::make_unique<MainWindow>(shell.environment());
-        ProjectCommands* projects = install_project_commands(*window);
-        install_sound_pages(*window);
-        install_card_commands(*window);
-        install_sound_simulation(*window);
-        install_cable_commands(*window);
-        install_diagnose_commands(*window);
-        install_undo(*window);
-        install_compare_tools(*window);
-        install_print_commands(*window);
-        install_demo_command(*window, *projects);
-        window->start_up();
-    }
-    ~WholeProgram() {
-        window->project_changed = false;
-        window->close();
-    }
-
-    ShellFolder shell;
-    std::unique_ptr<MainWindow> window;
-};
 
 bool inside(const QRect& outer, const QRect& inner) { return outer.contains(inner); }
 

@@ -468,6 +468,21 @@ private Q_SLOTS:
         QCOMPARE(document_->project().light_switch_rows[1], before);
     }
 
+    // Without a mouse: Tab reaches the table, the arrows move, Space toggles.
+    void light_switch_keys_toggle_the_bit() {
+        reset_light_switch(document_->project());
+        LightSwitchEditor editor(*document_, german());
+        editor.show();
+        QVERIFY(editor.table()->focusPolicy() & Qt::TabFocus);
+        const std::uint16_t before = document_->project().light_switch_rows[1];
+        editor.table()->setCurrentCell(1, 4);
+        QTest::keyClick(editor.table(), Qt::Key_Space);
+        QCOMPARE(document_->project().light_switch_rows[1], static_cast<std::uint16_t>(before ^ (1u << 3)));
+        QTest::keyClick(editor.table(), Qt::Key_Right);
+        QTest::keyClick(editor.table(), Qt::Key_Return);
+        QCOMPARE(document_->project().light_switch_rows[1], static_cast<std::uint16_t>(before ^ (1u << 3) ^ (1u << 4)));
+    }
+
     // ---- the document ---------------------------------------------------------------
 
     void replace_rereads_without_marking_a_change() {

@@ -40,6 +40,7 @@ constexpr int text_write_card = 43;
 constexpr int text_no_card = 339;
 constexpr int text_card_written = 347;
 constexpr int text_choose_firmware = 1175;
+constexpr int text_choose_card_size = 1250;
 constexpr int text_firmware_filter = 1176;
 constexpr int text_firmware_chosen = 1177;
 constexpr int text_how_to_format = 1178;
@@ -102,6 +103,12 @@ CardCommands::CardCommands(MainWindow& window, std::shared_ptr<ProjectDialogs> d
         if (!window_.commands_locked()) choose_firmware_file();
     });
     window.caption_bindings().action(firmware_action_, text_choose_firmware);
+
+    size_action_ = new QAction(this);
+    size_action_->setObjectName(QStringLiteral("mnu_kartengroesse"));
+    menus.sd_karte->insertAction(menus.sd_formatieren, size_action_);
+    connect(size_action_, &QAction::triggered, this, &CardCommands::offer_card_sizes);
+    window.caption_bindings().action(size_action_, text_choose_card_size);
 
     // "Projekt-Kopie immer auf SD-Karte speichern" doubles what the sounds take on the card.
     // (The pages are built when first needed; the tick can only come from them.)
@@ -276,15 +283,17 @@ void CardCommands::choose_card_size(int index) {
     frame->size_list()->hide();
 }
 
+void CardCommands::offer_card_sizes() {
+    if (window_.commands_locked()) return;
+    QComboBox* sizes = window_.card_frame()->size_list();
+    sizes->show();
+    sizes->setFocus(Qt::OtherFocusReason);
+}
+
 bool CardCommands::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_.card_frame() && event->type() == QEvent::MouseButtonPress && !window_.commands_locked()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->position().y() < caption_strip_height) {
-            QComboBox* sizes = window_.card_frame()->size_list();
-            sizes->show();
-            sizes->setFocus();
-        }
-    }
+    if (watched == window_.card_frame() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->position().y() < caption_strip_height)
+        offer_card_sizes();
     return QObject::eventFilter(watched, event);
 }
 

@@ -50,6 +50,9 @@ public:
 
     // Card size entry i of the size list (1 GB .. 128 GB).
     void choose_card_size(int index);
+    // Shows the size list (otherwise hidden) with the focus on it: a click on the
+    // card frame's caption or the "SD-Karte" menu item, for the keyboard.
+    void offer_card_sizes();
 
 Q_SIGNALS:
     // The card write ended (the window is unlocked again); ok when every step succeeded.
@@ -70,6 +73,7 @@ private:
     QThread* worker_ = nullptr;
     QAction* firmware_action_ = nullptr;
     QAction* write_action_ = nullptr;
+    QAction* size_action_ = nullptr;
     double shown_card_size_ = 0;
     struct Outcome;
     std::shared_ptr<Outcome> outcome_;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -115,7 +116,9 @@ LightSwitchEditor::LightSwitchEditor(ProjectDocument& document, const TextTable&
     table_->verticalHeader()->setDefaultSectionSize(twips_to_pixels(light_switch_row_height_twips) + 1);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the table; the arrows move among its cells and Space toggles one.
+    table_->setFocusPolicy(Qt::TabFocus);
+    table_->installEventFilter(this);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setColumnWidth(0, twips_to_pixels(light_switch_name_column_width_twips) + 10);
     for (int c = 1; c < table_columns; ++c) table_->setColumnWidth(c, twips_to_pixels(light_switch_column_width_twips));
@@ -160,6 +163,18 @@ void LightSwitchEditor::cell_clicked(int row, int column) {
     if (!toggle_light_switch_cell(document_.project(), row, column)) return;
     user_edited();
     refresh();
+}
+
+bool LightSwitchEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = table_->currentIndex();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
+            cell_clicked(current.row(), current.column());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LightSwitchEditor::user_edited() {

@@ -35,6 +35,10 @@ public:
     // A user's click on a cell of row 0..10, column 1..13.
     void cell_clicked(int row, int column);
 
+protected:
+    // Space or Enter toggles the table's current cell, as a click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void user_edited();
 

@@ -142,7 +142,8 @@ void SimulationWindow::build() {
         sound->setObjectName(n == 1 ? QStringLiteral("lab_sound_fs") : QStringLiteral("lab_sound_fs_2"));
         button = new QPushButton(frame);
         button->setObjectName(n == 1 ? QStringLiteral("cmd_fahrsound") : QStringLiteral("cmd_fahrsound_2"));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches every control; a click leaves the focus on the sliders.
+        button->setFocusPolicy(Qt::TabFocus);
         grid->addWidget(speed, 3, 0);
         grid->addWidget(button, 3, 1, Qt::AlignRight);
         grid->addWidget(sound, 4, 0, 1, 2);
@@ -167,7 +168,7 @@ void SimulationWindow::build() {
     for (int k = 1; k <= simulation_button_count; ++k) {
         auto* button = new QPushButton(QString::number(k), extras);
         button->setObjectName(QStringLiteral("cmd_zusatzsound_%1").arg(k - 1));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setFixedWidth(44);
         extra_grid->addWidget(button, (k - 1) / 10, (k - 1) % 10);
         connect(button, &QPushButton::pressed, this, [this, k] {
@@ -197,7 +198,7 @@ void SimulationWindow::build() {
     live_view_->verticalHeader()->hide();
     live_view_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     live_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    live_view_->setFocusPolicy(Qt::NoFocus);
+    live_view_->setFocusPolicy(Qt::TabFocus);
     live_view_->setMinimumHeight(120);
     live_layout->addWidget(live_view_);
     layout->addWidget(live, 1);
@@ -211,7 +212,7 @@ void SimulationWindow::build() {
     exit->setObjectName(QStringLiteral("cmd_exit"));
     for (QPushButton* b : {render, render_script, exit}) {
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
     }
     connect(render, &QPushButton::clicked, this, &SimulationWindow::render_standard_drive);
     connect(render_script, &QPushButton::clicked, this, &SimulationWindow::render_script_file);
