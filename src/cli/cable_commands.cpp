@@ -67,7 +67,7 @@ CableArgs parse(const Args& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) c.error = a + " needs a value";
+            if (i + 1 >= args.size()) c.error = needs_value(a);
             else into = args[++i];
         };
         if (a == "--port") value(c.port);
@@ -79,17 +79,13 @@ CableArgs parse(const Args& args) {
         else if (a == "--skip-missing") c.skip_missing = true;
         else if (a == "--on") c.on = true;
         else if (a == "--off") c.off = true;
-        else if (a.rfind("--", 0) == 0) c.error = "unknown option '" + a + "'";
+        else if (a.rfind("--", 0) == 0) c.error = unknown_option(a);
         else c.rest.push_back(a);
     }
     return c;
 }
 
-int usage(const char* synopsis, const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const char* synopsis, const std::string& error = {}) { return usage_error(synopsis, error); }
 
 }  // namespace
 
