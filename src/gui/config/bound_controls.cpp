@@ -135,7 +135,7 @@ void FieldEdit::leave() {
     for (PageRenewal page : result.renew) Q_EMIT binder_.renew_page(page);
     if (result.message && binder_.show_error)
         binder_.show_error(qs(binder_.texts()[field_message_title_id]),
-                           qs(field_range_message(*result.message, binder_.lookup())));
+                           shown_number(field_range_message(*result.message, binder_.lookup())));
     if (result.refocus && isVisible()) {
         remembered_ = qs(project.field(field_));
         setFocus(Qt::OtherFocusReason);
