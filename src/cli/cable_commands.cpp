@@ -116,7 +116,7 @@ int cable_send(const Args& args) {
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
-    session.decimal_separator = separator;
+    session.decimal_separator = shown_separator();  // progress and lengths only
     // Ctrl+C stops at the next file; the module keeps a consistent state.
     const CtrlCCancel ctrl_c(tx(text_cancel_requested));
     session.cancel_requested = &CtrlCCancel::requested;
@@ -136,7 +136,7 @@ int cable_send(const Args& args) {
     options.blocks = c.blocks;
     options.skip_unusable_sounds = c.skip_missing;
     options.report_missing_sounds = !c.skip_missing;
-    options.decimal_separator = separator;
+    options.decimal_separator = shown_separator();
     const ProjectTransferResult result = transfer_project(session, project, options);
     if (result.ok) std::cerr << tx(text_data_cable_done) << "\n";
     session.rs232_port_close();

@@ -100,6 +100,7 @@ int write_card(const Args& args) {
     options.project_file = rest[0];
     options.card_folder = rest[1];
     options.decimal_separator = separator;
+    options.shown_decimal_separator = shown_separator();
     // Ctrl+C stops before the next file; the status line says what was written.
     const CtrlCCancel ctrl_c(tx(cable::text_cancel_requested));
     options.cancel_requested = &CtrlCCancel::requested;
