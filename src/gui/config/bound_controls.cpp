@@ -55,7 +55,10 @@ FieldEdit::FieldEdit(ConfigBinder& binder, int field, QWidget* parent)
     binder_.on_refresh(this, [this](const Project& project, const DerivedState& state) {
         const std::string& value = project.field(field_);
         const QString text = shown(value);
-        if (value != typed_ && this->text() != text) setText(text);
+        if (value != typed_) {
+            typed_.clear();  // changed elsewhere (undo, a rule, a project): shown as stored
+            if (this->text() != text) setText(text);
+        }
         if (has_field_state(field_)) show_state(this, state.fields[static_cast<std::size_t>(field_)]);
     });
 }
