@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <map>
 
 #include "core/image/configuration_image.h"
@@ -256,6 +258,26 @@ private Q_SLOTS:
         auto* selector = w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(multi_function_slot(1, 1)));
         QVERIFY(selector != nullptr);
         QCOMPARE(selector->funktion(), qs(english()[127]));
+    }
+
+    // A function name wider than its box: the box shows it shortened, its hover hint whole.
+    void a_long_function_name_shows_whole_on_hover() {
+        PagesWindow w;
+        w.show_page(ConfigPage::general, 0);
+        auto* selector =
+            w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(multi_function_slot(1, 1)));
+        QVERIFY(selector != nullptr);
+        QVERIFY(selector->width() >= 215);  // the multi-function boxes take the longer names
+        w.project().functions[static_cast<std::size_t>(multi_function_slot(1, 1))].code = 66;
+        w.window->document().edited();
+        const QString name = selector->itemText(0);
+        selector->setMinimumWidth(0);
+        selector->setFixedWidth(selector->fontMetrics().horizontalAdvance(name) / 2);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), selector->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(selector, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(name), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
     }
 
     // The output names stand beside every output whatever its function, and the
