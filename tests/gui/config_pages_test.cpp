@@ -297,6 +297,14 @@ private Q_SLOTS:
             QVERIFY2(name->isVisible(), qPrintable(function->itemText(index)));
             QCOMPARE(name->mapTo(w.panel(), QPoint(0, 0)), place);
         }
+        // A name longer than its box shows its beginning, and whole on hover.
+        w.project().output(2).name = "Rundumleuchte auf dem Fahrerhausdach";
+        w.window->document().replace(w.project());
+        QCoreApplication::processEvents();
+        QLineEdit* second = w.find<QLineEdit>(QStringLiteral("txt_a_name_1"));
+        QCOMPARE(second->text(), QStringLiteral("Rundumleuchte auf dem Fahrerhausdach"));
+        QCOMPARE(second->cursorPosition(), 0);
+        QCOMPARE(second->toolTip(), second->text());
     }
 
     void ticking_the_twb3_chooses_digital_mode_and_enables_outputs_13_to_22() {
