@@ -262,6 +262,8 @@ void SoundPanel::build_rows() {
         row.loudness = new QLabel(parent);
         row.loudness->setObjectName(QStringLiteral("lab_loudness_") + index);
         row.loudness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Room for the widest pair ("-88,8 / -88,8"), so the column is never squeezed into the figures.
+        row.loudness->setMinimumWidth(row.loudness->fontMetrics().horizontalAdvance(QStringLiteral("-88,8 / -88,8")) + 2);
         grid_->addWidget(row.loudness, line, col_loudness);
 
         QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
