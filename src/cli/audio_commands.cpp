@@ -52,17 +52,17 @@ int import_sound(const Args& args) {
     const std::uint32_t samples =
         options.rate == module_sample_rate ? static_cast<std::uint32_t>(result.frames_written)
                                            : static_cast<std::uint32_t>(result.frames_written * 2);
-    std::cout << tx(text_written) << files[1] << " (" << sound_length_text(samples, separator_from_environment())
+    std::cout << tx(text_written) << files[1] << " (" << sound_length_text(samples, shown_separator())
               << ")\n";
     if (result.lowered_db > 0.0)
-        std::cout << level_lowered_text(result.lowered_db, separator_from_environment(), text_lookup(texts())) << "\n";
+        std::cout << level_lowered_text(result.lowered_db, shown_separator(), text_lookup(texts())) << "\n";
     return 0;
 }
 
 int loudness(const Args& args) {
     const char* synopsis = "loudness FILE...";
     if (args.empty()) return usage_error(synopsis);
-    const char separator = separator_from_environment();
+    const char separator = shown_separator();
     int code = 0;
     for (const std::string& path : args) {
         const LoudnessResult result = measure_loudness(path);

@@ -83,7 +83,7 @@ CableArgs parse(const Args& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) c.error = a + " needs a value";
+            if (i + 1 >= args.size()) c.error = needs_value(a);
             else into = args[++i];
         };
         if (a == "--port") value(c.port);
@@ -95,17 +95,13 @@ CableArgs parse(const Args& args) {
         else if (a == "--skip-missing") c.skip_missing = true;
         else if (a == "--on") c.on = true;
         else if (a == "--off") c.off = true;
-        else if (a.rfind("--", 0) == 0) c.error = "unknown option '" + a + "'";
+        else if (a.rfind("--", 0) == 0) c.error = unknown_option(a);
         else c.rest.push_back(a);
     }
     return c;
 }
 
-int usage(const char* synopsis, const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const char* synopsis, const std::string& error = {}) { return usage_error(synopsis, error); }
 
 }  // namespace
 
@@ -136,7 +132,7 @@ int cable_send(const Args& args) {
     CableSession session(link, ui, text_lookup(texts()));
     TransferFolder folder;
     session.temp_folder = folder.path();
-    session.decimal_separator = separator;
+    session.decimal_separator = shown_separator();  // progress and lengths only
     // Ctrl+C stops at the next file; the module keeps a consistent state.
     const CtrlCCancel ctrl_c(tx(text_cancel_requested));
     session.cancel_requested = &CtrlCCancel::requested;
@@ -157,7 +153,7 @@ int cable_send(const Args& args) {
     options.blocks = c.blocks;
     options.skip_unusable_sounds = c.skip_missing;
     options.report_missing_sounds = !c.skip_missing;
-    options.decimal_separator = separator;
+    options.decimal_separator = shown_separator();
     const ProjectTransferResult result = transfer_project(session, project, options);
     if (result.ok) std::cerr << tx(text_data_cable_done) << "\n";
     session.rs232_port_close();

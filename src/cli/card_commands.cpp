@@ -53,11 +53,7 @@ public:
     void show(const Message&) override {}
 };
 
-int usage(const char* synopsis, const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const char* synopsis, const std::string& error = {}) { return usage_error(synopsis, error); }
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.resize(width, ' ');
@@ -90,9 +86,9 @@ int write_card(const Args& args) {
             options.skip_unusable_sounds = true;
             options.report_missing_sounds = false;  // each slot left out gets its line instead
         } else if (a == "--firmware") {
-            if (i + 1 >= args.size()) return usage(synopsis, "--firmware takes a file");
+            if (i + 1 >= args.size()) return usage(synopsis, needs_value(a));
             options.firmware_file = args[++i];
-        } else if (a.rfind("--", 0) == 0) return usage(synopsis, "unknown option '" + a + "'");
+        } else if (a.rfind("--", 0) == 0) return usage(synopsis, unknown_option(a));
         else rest.push_back(a);
     }
     if (rest.size() != 2) return usage(synopsis);
@@ -104,6 +100,7 @@ int write_card(const Args& args) {
     options.project_file = rest[0];
     options.card_folder = rest[1];
     options.decimal_separator = separator;
+    options.shown_decimal_separator = shown_separator();
     // Ctrl+C stops before the next file; the status line says what was written.
     const CtrlCCancel ctrl_c(tx(cable::text_cancel_requested));
     options.cancel_requested = &CtrlCCancel::requested;
@@ -117,7 +114,7 @@ int check_project(const Args& args) {
     const char* synopsis = "check PROJECT.zor";
     Args rest;
     for (const std::string& a : args) {
-        if (a.rfind("--", 0) == 0) return usage(synopsis, "unknown option '" + a + "'");
+        if (a.rfind("--", 0) == 0) return usage(synopsis, unknown_option(a));
         rest.push_back(a);
     }
     if (rest.size() != 1) return usage(synopsis);
@@ -128,7 +125,7 @@ int check_project(const Args& args) {
     if (!project) return 1;
 
     SoundCheckOptions options;
-    options.decimal_separator = separator;
+    options.decimal_separator = shown_separator();  // the lengths are only shown
     options.report_missing = false;
     options.stop_at_refusal = false;
     options.card_size = 1e300;  // the card is not known here; the memory use is shown instead
@@ -150,7 +147,7 @@ int check_project(const Args& args) {
     std::uint64_t total = result.sound_bytes_total;
     if (project->flag(Flag::project_copy_on_card)) total *= 2;
     std::cout << tx(text_memory_use) << " " << total << " " << tx(text_bytes) << " ("
-              << format_number(static_cast<double>(total) / 1e6, "0.0", separator) << " MB)\n";
+              << format_number(static_cast<double>(total) / 1e6, "0.0", shown_separator()) << " MB)\n";
     if (!result.ok) {
         std::cerr << "orbelle-cli: " << tx(text_not_accepted) << "\n";
         return 1;

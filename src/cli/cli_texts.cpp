@@ -1,5 +1,7 @@
 #include "cli/cli_texts.h"
 
+#include "core/text/numbers.h"
+
 #include "core/install/data_folder.h"
 #include "core/platform/platform.h"
 
@@ -18,6 +20,8 @@ std::string& chosen_language() {
 }
 
 constexpr int text_usage_prefix = 1002;
+constexpr int text_unknown_option = 1004;
+constexpr int text_needs_value = 1939;
 constexpr int text_language_needs_name = 1006;
 constexpr int text_no_language_file = 1007;
 
@@ -54,6 +58,13 @@ const TextTable& texts() {
     return table;
 }
 
+char shown_separator() {
+    return language_decimal_separator(
+        effective_language(chosen_language().empty() ? language_from_locale() : chosen_language(), program_folder()));
+}
+
+std::string shown(std::string_view value) { return shown_decimal_text(value, shown_separator()); }
+
 std::string take_language_option(std::vector<std::string>& args) {
     const std::string option = "--language";
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -82,6 +93,14 @@ std::string verb_help(std::string_view verb, const char* fallback) {
     for (const auto& [name, id] : verb_help_ids)
         if (name == verb && !tx(id).empty()) return tx(id);
     return fallback ? fallback : "";
+}
+
+std::string unknown_option(const std::string& option) { return tx(text_unknown_option) + " '" + option + "'"; }
+
+std::string needs_value(const std::string& option) {
+    std::string text = tx(text_needs_value);
+    const std::size_t at = text.find("%1");
+    return at == std::string::npos ? option + " " + text : text.replace(at, 2, option);
 }
 
 void print_error(const std::string& message) { std::cerr << "orbelle-cli: " << message << "\n"; }

@@ -33,8 +33,17 @@ std::string take_language_option(std::vector<std::string>& args);
 // text) for verbs that have no text id.
 std::string verb_help(std::string_view verb, const char* fallback);
 
+// The decimal separator of the language spoken (a comma in German, else a point)
+// and a value text shown with it (shown_decimal_text).
+char shown_separator();
+std::string shown(std::string_view value);
+
 // "orbelle-cli: " + message, on stderr.
 void print_error(const std::string& message);
+
+// "unknown option 'OPT'" and "OPT needs a value" in the language spoken.
+std::string unknown_option(const std::string& option);
+std::string needs_value(const std::string& option);
 
 // A usage error: the message (when given), then "usage: orbelle-cli " + synopsis; returns 2.
 int usage_error(const std::string& synopsis, const std::string& message = {});

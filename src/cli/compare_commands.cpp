@@ -20,11 +20,7 @@ constexpr int text_new_project = 1739;
 constexpr int text_card_matches = 1740;
 constexpr int text_card_differs = 1749;
 
-int usage(const char* synopsis, const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const char* synopsis, const std::string& error = {}) { return usage_error(synopsis, error); }
 
 }  // namespace
 
@@ -34,7 +30,7 @@ int diff_projects(const Args& args) {
     bool against_new = false;
     for (const std::string& a : args) {
         if (a == "--new") against_new = true;
-        else if (a.rfind("--", 0) == 0) return usage(synopsis, "unknown option '" + a + "'");
+        else if (a.rfind("--", 0) == 0) return usage(synopsis, unknown_option(a));
         else rest.push_back(a);
     }
     if (rest.size() != (against_new ? 1u : 2u)) return usage(synopsis);
@@ -48,7 +44,8 @@ int diff_projects(const Args& args) {
         against_new ? std::optional<Project>(startup_new_project(separator)) : load_project(rest[1], separator, ui);
     if (!b) return 2;
 
-    const std::vector<ValueDifference> differences = compare_projects(*a, *b, text_lookup(texts()));
+    std::vector<ValueDifference> differences = compare_projects(*a, *b, text_lookup(texts()));
+    show_decimals(differences, shown_separator());
     const std::string right_name = against_new ? tx(text_new_project) : rest[1];
     if (differences.empty()) {
         std::cout << tx(text_no_differences) << "\n";
@@ -67,7 +64,7 @@ int verify_card(const Args& args) {
     Args rest;
     for (const std::string& a : args) {
         if (a == "--deep") options.deep = true;
-        else if (a.rfind("--", 0) == 0) return usage(synopsis, "unknown option '" + a + "'");
+        else if (a.rfind("--", 0) == 0) return usage(synopsis, unknown_option(a));
         else rest.push_back(a);
     }
     if (rest.size() != 2) return usage(synopsis);

@@ -24,7 +24,9 @@ namespace dg = orbelle::diagnose;
 
 namespace {
 
-char decimal_separator() { return language_from_locale() == "Deutsch" ? ',' : '.'; }
+char decimal_separator() { return shown_separator(); }
+
+constexpr int text_count_whole_number = 1940;
 
 std::string without_colon(std::string text) {
     while (!text.empty() && (text.back() == ':' || text.back() == ' ')) text.pop_back();
@@ -83,16 +85,12 @@ int diagnose_file(const Args& args) {
         if (a == "--csv") {
             csv = true;
         } else if (a.rfind("--", 0) == 0 || !path.empty()) {
-            std::cerr << "usage: orbelle-cli diagnose-file diagnose.dat [--csv]\n";
-            return 2;
+            return usage_error("diagnose-file diagnose.dat [--csv]", a.rfind("--", 0) == 0 ? unknown_option(a) : "");
         } else {
             path = a;
         }
     }
-    if (path.empty()) {
-        std::cerr << "usage: orbelle-cli diagnose-file diagnose.dat [--csv]\n";
-        return 2;
-    }
+    if (path.empty()) return usage_error("diagnose-file diagnose.dat [--csv]");
     dg::RecordedFile file;
     if (!file.open(path)) {
         int reason = dg::text_unreadable;
@@ -132,7 +130,7 @@ int diagnose_file(const Args& args) {
 namespace orbelle::cli {
 
 int diagnose_live(const Args& args) {
-    const char* synopsis = "usage: orbelle-cli diagnose [--port DEV] [--count N] [--csv]\n";
+    const char* synopsis = "diagnose [--port DEV] [--count N] [--csv]";
     std::string port;
     long count = 10;
     bool csv = false;
@@ -146,14 +144,12 @@ int diagnose_live(const Args& args) {
                 port = value;
             } else {
                 if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) {
-                    std::cerr << "orbelle-cli: --count takes a whole number of records\n" << synopsis;
-                    return 2;
+                    return usage_error(synopsis, tx(text_count_whole_number));
                 }
                 count = std::stol(value);
             }
         } else {
-            std::cerr << synopsis;
-            return 2;
+            return usage_error(synopsis, a.rfind("--", 0) == 0 && a != "--port" && a != "--count" ? unknown_option(a) : "");
         }
     }
     CliCableInteraction ui;

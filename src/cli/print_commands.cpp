@@ -39,8 +39,7 @@ PrintSources print_sources(const std::string& project_path) {
 
 int print_project(const Args& args) {
     if (args.size() != 2 || args[0].rfind("--", 0) == 0 || args[1].rfind("--", 0) == 0) {
-        std::cerr << "usage: orbelle-cli print PROJECT.zor OUT.pdf\n";
-        return 2;
+        return usage_error("print PROJECT.zor OUT.pdf");
     }
     StderrInteraction ui;
     const std::optional<Project> project = load_project(args[0], separator_from_environment(), ui);

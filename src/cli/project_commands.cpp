@@ -79,7 +79,8 @@ int save(Project& project, const std::string& path, const ProjectOptions& option
 int write_images(const Project& project, const std::string& folder) {
     const ImageBuildResult image = build_configuration_image(project);
     if (!image.ok()) {
-        print_error("State: " + std::to_string(image.error().state_code) + ": " + image.error().message);
+        print_error(text_or(text_lookup(texts()), text_error_state, "State: ") + std::to_string(image.error().state_code) +
+                    ": " + image.error().message);
         return 1;
     }
     std::error_code ec;

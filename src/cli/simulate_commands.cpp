@@ -17,11 +17,7 @@ namespace {
 
 constexpr const char* synopsis = "simulate PROJECT.zor --script FILE --out DRIVE.wav";
 
-int usage(const std::string& error = {}) {
-    if (!error.empty()) std::cerr << "orbelle-cli: " << error << "\n";
-    std::cerr << "usage: orbelle-cli " << synopsis << "\n";
-    return 2;
-}
+int usage(const std::string& error = {}) { return usage_error(synopsis, error); }
 
 }  // namespace
 
@@ -30,10 +26,10 @@ int simulate(const Args& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--script" || a == "--out") {
-            if (i + 1 >= args.size()) return usage(a + " needs a file");
+            if (i + 1 >= args.size()) return usage(needs_value(a));
             (a == "--script" ? script_path : out_path) = args[++i];
         } else if (a.rfind("--", 0) == 0) {
-            return usage("unknown option '" + a + "'");
+            return usage(unknown_option(a));
         } else if (project_path.empty()) {
             project_path = a;
         } else {

@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/numbers.h"
+#include "gui/widgets/widget_texts.h"
 #include "core/text/paths.h"
 #include "core/version.h"
 #include "gui/card_probe.h"
@@ -65,6 +68,8 @@ constexpr int text_not_available = 1050;
 constexpr int text_recent_project = 1051;
 constexpr int text_this_command = 1052;
 constexpr int text_baud_rate = 1053;
+constexpr int text_choose_card_folder = 1936;
+constexpr int text_card_folder = 1937;
 
 QString without_trailing_separator(QString folder) {
     while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
@@ -226,7 +231,9 @@ void MainWindow::build_layout() {
     for (int i = 0; i < 7; ++i)
         bindings_.tab(main_tabs_, i, main_tab_ids[i], i == 1 ? QStringLiteral(" 2") : QString());
     bindings_.title(status_frame_, 30);
-    bindings_.add(333, [this](const QString&) { card_frame_->setTitle(card_frame_caption(settings.sd_size)); });
+    bindings_.add(333, [this](const QString& t) {
+        card_frame_->setTitle(card_present ? card_frame_caption(settings.sd_size) : t);
+    });
     bindings_.text(card_frame_->write_button(), 43);
     bindings_.text(cable_frame_->transfer_button(), 577);
     bindings_.text(cable_frame_->cable_button(), 578);
@@ -453,7 +460,26 @@ void MainWindow::build_drive_entries() {
         none->setEnabled(false);
         drive_actions_ << none;
     }
+    QString choose_caption = text(text_choose_card_folder);
+    if (choose_caption.isEmpty()) choose_caption = QStringLiteral("Ordner wählen ...");
+    QAction* folder = menus_.sd_karte->addAction(choose_caption);
+    folder->setObjectName(QStringLiteral("mnu_karte_ordner"));
+    connect(folder, &QAction::triggered, this, [this, choose_caption]() mutable {
+        if (locked_) return;
+        const QString start = settings.sd_drive.empty() ? QDir::homePath() : qs(settings.sd_drive);
+        const QString chosen = ask_folder ? ask_folder(this, start)
+                                          : QFileDialog::getExistingDirectory(this, choose_caption.remove(QStringLiteral(" ...")), start);
+        if (!chosen.isEmpty()) choose_card_folder(chosen);
+    });
+    drive_actions_ << folder;
 }
+
+void MainWindow::choose_card_folder(const QString& folder) {
+    card_folder_ = QDir::cleanPath(folder);
+    choose_card_drive(card_folder_);
+}
+
+bool MainWindow::card_is_folder() const { return !card_folder_.isEmpty() && qs(settings.sd_drive) == card_folder_; }
 
 void MainWindow::choose_card_drive(const QString& drive) {
     settings.sd_drive = ss(drive);
@@ -639,6 +665,7 @@ void MainWindow::load_language() {
     if (settings.language.empty())
         settings.language = env_.desktop_language.isEmpty() ? language_from_locale() : ss(env_.desktop_language);
     settings.language = effective_language(settings.language, folder);
+    WidgetTexts::instance().set_decimal_separator(shown_decimal_separator());
     // The program's own texts (ids 1000 and above) fall back to German where a
     // further language file lacks them; the module's texts keep the rule that a
     // missing id keeps the text of the language shown before.
@@ -856,19 +883,26 @@ QString MainWindow::card_frame_caption(double size_bytes) const {
            QStringLiteral(" GB)");
 }
 
-char MainWindow::shown_decimal_separator() const { return settings.language == "Deutsch" ? ',' : '.'; }
+char MainWindow::shown_decimal_separator() const { return language_decimal_separator(settings.language); }
 
 void MainWindow::set_card_commands_enabled(bool enabled) {
     menus_.sd_formatieren->setEnabled(enabled);
-    menus_.diagnose_karte->setEnabled(enabled);
+    // The recorded diagnose opens from any file without a card, so it stays enabled.
     card_frame_->write_button()->setEnabled(enabled);
     if (QAction* card = menus_.toolbar_action("SD_Card")) card->setEnabled(enabled);
 }
 
 void MainWindow::card_watcher_tick() {
     const QString drive = qs(settings.sd_drive);
-    const CardInfo info = probe_->probe(drive);
-    if (card_is_present(info)) {
+    CardInfo info = probe_->probe(drive);
+    // A chosen folder stands for a card while it exists; its size is its volume's.
+    const bool folder = card_is_folder() && QFileInfo(drive).isDir();
+    if (folder) {
+        info.label = text(text_card_folder).isEmpty() ? QStringLiteral("Ordner") : text(text_card_folder);
+        if (!card_is_present(info)) info.capacity = static_cast<double>(QStorageInfo(drive).bytesTotal());
+        if (info.capacity <= 0) info.capacity = settings.sd_size;
+    }
+    if (card_is_present(info) || folder) {
         card_frame_->card_label()->setText(drive + QStringLiteral(": [") + info.label + QStringLiteral("]"));
         settings.sd_size = info.capacity;
         card_present = true;
@@ -884,6 +918,8 @@ void MainWindow::card_watcher_tick() {
         card_frame_->card_label()->setText(drive.isEmpty() ? text(340) : drive + QStringLiteral(": ") + text(340));
         card_present = false;
         set_card_commands_enabled(false);
+        // Without a card the frame names no size: caption and state say the same.
+        card_frame_->setTitle(text(333));
         const QString no_card = text(347);
         if (!no_card.isEmpty() && status_label()->text().contains(no_card)) set_status({});
         last_card_caption_.clear();

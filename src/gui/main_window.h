@@ -146,6 +146,12 @@ public:
     void build_drive_entries();
     // Chooses the card drive (a mount path) from the menu.
     void choose_card_drive(const QString& drive);
+    // Chooses any folder as the card ("Ordner wählen ..." beside the drives): card write,
+    // verify and diagnose then work on it, e.g. where the card reader is not detected.
+    void choose_card_folder(const QString& folder);
+    bool card_is_folder() const;
+    // Asks for a folder (a directory dialog unless replaced, as tests do).
+    std::function<QString(QWidget* parent, const QString& start)> ask_folder;
     void start_card_watcher();
     void stop_card_watcher();
     bool card_watcher_running() const;
@@ -265,6 +271,7 @@ private:
     bool settings_write_told_ = false; // a failed settings write was reported
     bool language_read_ = false;
     QString last_card_caption_;
+    QString card_folder_;              // the folder chosen as the card, this session
     QSize fitted_frame_;               // the outer size fit_to_screen last chose
     std::function<QString()> status_builder_;  // how the status line was made, if from texts
     QString built_status_;                      // ... and what it said

@@ -26,6 +26,7 @@
 #include "gui/error_message.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
+#include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
 
@@ -262,6 +263,8 @@ void SoundPanel::build_rows() {
         row.loudness = new QLabel(parent);
         row.loudness->setObjectName(QStringLiteral("lab_loudness_") + index);
         row.loudness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Room for the widest pair ("-88,8 / -88,8"), so the column is never squeezed into the figures.
+        row.loudness->setMinimumWidth(row.loudness->fontMetrics().horizontalAdvance(QStringLiteral("-88,8 / -88,8")) + 2);
         grid_->addWidget(row.loudness, line, col_loudness);
 
         QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
@@ -391,11 +394,14 @@ void SoundPanel::fill_row(int r) {
     filled_slot_[static_cast<std::size_t>(r)] = slot;
     const SoundSlot& sound = document_->project().sound(slot);
     const QString label = text_ ? qs(sound_row_label(slot, text_)) : QString();
-    row.description->setText(label);
+    // A caption longer than its column is shortened in the middle ("Gear change Stage 4 <-- ...
+    // reverse:" keeps both ends); the hover hint holds it whole.
+    row.description->setText(row.description->fontMetrics().elidedText(label, Qt::ElideMiddle,
+                                                                        row.description->maximumWidth() - 2));
     row.description->setToolTip(label);
     if (!same_slot || !row.file->hasFocus()) set_text_quietly(row.file, shown_file_name(sound.file));
     row.file->setToolTip(qs(sound.file));
-    row.length->setText(qs(sound.length_text));
+    row.length->setText(shown_number(sound.length_text));
     if (!same_slot || !row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
     {
         const QSignalBlocker block(row.mode_group);

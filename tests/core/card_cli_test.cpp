@@ -137,6 +137,15 @@ TEST_F(CardCli, CheckListsEverySlotWithAFile) {
     EXPECT_NE(r.out.find("idle.wav"), std::string::npos);
 }
 
+// Lengths and memory use are shown with the separator of the language spoken, whatever the locale.
+TEST_F(CardCli, CheckShowsLengthsWithTheLanguagesSeparator) {
+    for (const auto& [language, length] : {std::pair{"Deutsch", "0:01,000"}, std::pair{"English", "0:01.000"}}) {
+        const CliResult r = run_cli(std::string("--language ") + language + " check " + test::quoted(project_file));
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        EXPECT_NE(r.out.find(length), std::string::npos) << language << r.out;
+    }
+}
+
 TEST_F(CardCli, HelpNamesTheCardVerbs) {
     const CliResult r = run_cli("--help");
     EXPECT_NE(r.out.find("write-card PROJECT.zor CARD_DIR [--quick] [--firmware FILE] [--skip-missing] [--yes]"),

@@ -69,6 +69,37 @@ TEST(Cli, HelpIsWhollyInTheChosenLanguage) {
     EXPECT_NE(german.out.find("Funktionsbelegung"), std::string::npos) << german.out;
 }
 
+// The help lines of the verbs that stop on Ctrl+C and leave sounds out say so in both languages.
+TEST(Cli, HelpOfWriteCardAndSendNamesSkipMissingAndCtrlCInBothLanguages) {
+    for (const auto& [language, stop] : {std::pair{"Deutsch", "Strg+C"}, std::pair{"English", "Ctrl+C"}}) {
+        const std::string out = run_cli(std::string("--help --language ") + language).out;
+        for (const char* verb : {"\n  write-card ", "\n  send "}) {
+            const std::size_t at = out.find(verb);
+            ASSERT_NE(at, std::string::npos) << verb;
+            // The verb's lines end where the next verb starts (two blanks and a letter).
+            std::size_t end = at + 3;
+            while ((end = out.find("\n  ", end)) != std::string::npos && out[end + 3] == ' ') ++end;
+            const std::string help = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            const std::size_t synopsis_end = help.find(']', help.find("--skip-missing"));
+            EXPECT_NE(help.find("--skip-missing", synopsis_end), std::string::npos) << language << help;
+            EXPECT_NE(help.find(stop), std::string::npos) << language << help;
+        }
+    }
+}
+
+// Usage errors, refusals included, speak the chosen language: no English "usage:" under German.
+TEST(Cli, UsageErrorsSpeakTheChosenLanguage) {
+    for (const char* arguments : {"remote --function 200 --on", "diff a.zor", "diagnose --count x",
+                                  "write-card --what a b", "simulate a.zor --script", "print a", "diagnose-file"}) {
+        const CliResult r = run_cli(std::string("--language Deutsch ") + arguments);
+        EXPECT_EQ(r.exit_code, 2) << arguments;
+        EXPECT_EQ(r.out.find("usage:"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("unknown option"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("needs a"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Aufruf: orbelle-cli "), std::string::npos) << r.out;
+    }
+}
+
 TEST(Cli, LanguageWithoutAFileIsAUsageError) {
     for (const char* arguments : {"--language Klingon --help", "--help --language", "--language= --help"}) {
         const CliResult r = run_cli(arguments);

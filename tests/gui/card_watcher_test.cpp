@@ -23,12 +23,13 @@ CardInfo card(const QString& type, double capacity, const QString& label = QStri
     return info;
 }
 
-// 1 when the four card commands are enabled, 0 when all are disabled, -1 when mixed.
+// 1 when the three card commands are enabled, 0 when all are disabled, -1 when mixed.
+// The recorded diagnose opens any file, so it is enabled with and without a card.
 int card_commands(MainWindow& window) {
     const bool states[] = {window.card_frame()->write_button()->isEnabled(),
                            window.menus().toolbar_action("SD_Card")->isEnabled(),
-                           window.menus().sd_formatieren->isEnabled(),
-                           window.menus().diagnose_karte->isEnabled()};
+                           window.menus().sd_formatieren->isEnabled()};
+    if (!window.menus().diagnose_karte->isEnabled()) return -1;
     for (bool state : states)
         if (state != states[0]) return -1;
     return states[0] ? 1 : 0;
@@ -72,6 +73,8 @@ private Q_SLOTS:
         QCOMPARE(card_commands(*window), 0);
         QCOMPARE(window->card_frame()->card_label()->text(), QStringLiteral("/media/card: keine Karte"));
         QVERIFY(window->status_label()->text().isEmpty());
+        // The caption names no size over "keine Karte".
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte"));
 
         // Re-inserted: the caption is set again.
         folder.probe->info = card("Removable", 15'931'539'456.0);
@@ -111,6 +114,40 @@ private Q_SLOTS:
         for (QAction* action : window->menus().sd_karte->actions())
             if (action->objectName() == QLatin1String("mnu_laufwerk")) checked += action->isChecked() ? 1 : 0;
         QCOMPARE(checked, 1);
+    }
+
+    // "Ordner wählen ..." beside the drives: a folder takes the card's place while it exists.
+    void a_chosen_folder_takes_the_cards_place() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        auto window = folder.start();
+        auto card_folder = std::make_unique<QTemporaryDir>();
+        QString asked_start;
+        window->ask_folder = [&](QWidget*, const QString& start) {
+            asked_start = start;
+            return card_folder->path();
+        };
+        Q_EMIT window->menus().sd_karte->aboutToShow();
+        QAction* choose = nullptr;
+        for (QAction* action : window->menus().sd_karte->actions())
+            if (action->objectName() == QLatin1String("mnu_karte_ordner")) choose = action;
+        QVERIFY(choose != nullptr);
+        QVERIFY(choose->isEnabled());
+        QVERIFY(choose->text().endsWith(QStringLiteral("...")));
+        choose->trigger();
+        QVERIFY(!asked_start.isEmpty());
+        QCOMPARE(QString::fromStdString(window->settings.sd_drive), QDir::cleanPath(card_folder->path()));
+        QVERIFY(window->card_present);
+        QCOMPARE(card_commands(*window), 1);
+        QVERIFY(window->card_frame()->card_label()->text().startsWith(QDir::cleanPath(card_folder->path()) + QStringLiteral(": [")));
+        QVERIFY(window->card_frame()->title().startsWith(QStringLiteral("SD-Karte (")));
+        QVERIFY(window->settings.sd_size > 0);
+
+        card_folder.reset();  // the folder is gone
+        window->card_watcher_tick();
+        QVERIFY(!window->card_present);
+        QCOMPARE(card_commands(*window), 0);
+        QCOMPARE(window->card_frame()->title(), QStringLiteral("SD-Karte"));
     }
 
     void other_status_texts_stay_when_the_card_is_missing() {

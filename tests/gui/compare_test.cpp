@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPushButton>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
+#include "core/model/function_slots.h"
 #include "core/project/project_writer.h"
 #include "core/project/startup_project.h"
 #include "core/sdcard/card_write.h"
@@ -71,6 +73,25 @@ private Q_SLOTS:
         dialog->close();
     }
 
+    void a_double_click_on_a_multi_function_goes_to_its_box_on_the_general_page() {
+        ToolsWindow w;
+        w.project().functions[static_cast<std::size_t>(multi_function_slot(1, 2))].code = 5;
+        w.window->document().edited();
+        CompareDialog* dialog = w.tools->compare_with_new_project();
+        QCOMPARE(dialog->list()->topLevelItemCount(), 1);
+        auto* item = dialog->list()->topLevelItem(0);
+        QCOMPARE(item->text(0), QStringLiteral("Allgemein"));
+        w.show_page(ConfigPage::outputs, 0);
+        w.window->main_tabs()->setCurrentIndex(0);
+        Q_EMIT dialog->list()->itemDoubleClicked(item, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.window->main_tabs()->currentIndex(), 5);
+        QCOMPARE(w.panel()->tab_strip()->currentIndex(), static_cast<int>(ConfigPage::general));
+        QCOMPARE(w.window->focusWidget()->objectName(),
+                 QStringLiteral("uctr_funktion_%1").arg(multi_function_slot(1, 2)));
+        dialog->close();
+    }
+
     void a_fresh_window_equals_a_new_project_and_marks_follow_changes() {
         ToolsWindow w;
         CompareDialog* same = w.tools->compare_with_new_project();
@@ -107,7 +128,11 @@ private Q_SLOTS:
         QVERIFY(write_card(w.project(), options, quiet, text_lookup(w.window->texts())).ok);
 
         CardVerifyDialog* dialog = w.tools->show_card_verify();
-        dialog->card_folder()->setText(card);
+        // The card folder can be browsed for: any folder is verified.
+        w.window->ask_folder = [&card](QWidget*, const QString&) { return card; };
+        QVERIFY(dialog->browse_button()->isVisible());
+        dialog->browse_button()->click();
+        QCOMPARE(QDir::fromNativeSeparators(dialog->card_folder()->text()), card);
         QSignalSpy done(dialog, &CardVerifyDialog::finished_verify);
         dialog->start();
         QVERIFY(done.wait(10000));

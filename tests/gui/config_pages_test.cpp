@@ -18,6 +18,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <map>
 
 #include "core/image/configuration_image.h"
@@ -201,7 +203,8 @@ private Q_SLOTS:
         window.main_tabs()->setCurrentIndex(5);
         QVERIFY(window.configuration_built());
         ConfigPanel* panel = window.config_panel();
-        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("txt_cv212"))->text(), QStringLiteral("4,8"));
+        // English shows the value with a point.
+        QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("txt_cv212"))->text(), QStringLiteral("4.8"));
         QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("txt_a_name_2"))->text(), QStringLiteral("Fernlicht"));
         TabStrip* general = panel->sub_tab_strip(ConfigPage::general);
         QCOMPARE(general->tabText(1), qs(english()[534]));
@@ -257,6 +260,26 @@ private Q_SLOTS:
         QCOMPARE(selector->funktion(), qs(english()[127]));
     }
 
+    // A function name wider than its box: the box shows it shortened, its hover hint whole.
+    void a_long_function_name_shows_whole_on_hover() {
+        PagesWindow w;
+        w.show_page(ConfigPage::general, 0);
+        auto* selector =
+            w.panel()->findChild<FunctionSelector*>(QStringLiteral("uctr_funktion_%1").arg(multi_function_slot(1, 1)));
+        QVERIFY(selector != nullptr);
+        QVERIFY(selector->width() >= 215);  // the multi-function boxes take the longer names
+        w.project().functions[static_cast<std::size_t>(multi_function_slot(1, 1))].code = 66;
+        w.window->document().edited();
+        const QString name = selector->itemText(0);
+        selector->setMinimumWidth(0);
+        selector->setFixedWidth(selector->fontMetrics().horizontalAdvance(name) / 2);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(4, 4), selector->mapToGlobal(QPoint(4, 4)));
+        QCoreApplication::sendEvent(selector, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(name), qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
     // The output names stand beside every output whatever its function, and the
     // grid does not move when a function with options is chosen.
     void output_names_always_shown_in_place() {
@@ -274,6 +297,14 @@ private Q_SLOTS:
             QVERIFY2(name->isVisible(), qPrintable(function->itemText(index)));
             QCOMPARE(name->mapTo(w.panel(), QPoint(0, 0)), place);
         }
+        // A name longer than its box shows its beginning, and whole on hover.
+        w.project().output(2).name = "Rundumleuchte auf dem Fahrerhausdach";
+        w.window->document().replace(w.project());
+        QCoreApplication::processEvents();
+        QLineEdit* second = w.find<QLineEdit>(QStringLiteral("txt_a_name_1"));
+        QCOMPARE(second->text(), QStringLiteral("Rundumleuchte auf dem Fahrerhausdach"));
+        QCOMPARE(second->cursorPosition(), 0);
+        QCOMPARE(second->toolTip(), second->text());
     }
 
     void ticking_the_twb3_chooses_digital_mode_and_enables_outputs_13_to_22() {
@@ -329,10 +360,52 @@ private Q_SLOTS:
         QTest::keyClicks(field, QStringLiteral("x-"));  // not taken
         QCOMPARE(field->text(), QStringLiteral("4,8"));
         w.leave_to(w.field(213));
-        QCOMPARE(field->text(), QStringLiteral("04,8"));
+        QCOMPARE(field->text(), QStringLiteral("4,8"));  // shown without the file's leading zero
         QCOMPARE(w.project().field(212), std::string("04,8"));
         QVERIFY(w.errors.isEmpty());
         QVERIFY(w.window->project_changed);
+    }
+
+    // Decimal values show the language's separator whatever the regional settings
+    // write into the project; what typing stores stays as the project file had it.
+    void decimal_values_show_the_languages_separator_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("Deutsch") << QStringLiteral("Deutsch") << QChar(u',');
+        QTest::newRow("English") << QStringLiteral("English") << QChar(u'.');
+    }
+
+    void decimal_values_show_the_languages_separator() {
+        QFETCH(QString, language);
+        QFETCH(QChar, separator);
+        const auto with = [&](QString text) { return text.replace(QLatin1Char(','), separator); };
+        PagesWindow w(language);
+        w.project().set_field(213, "05.5");  // as a point locale writes it
+        w.project().set_field(96, "1.50");
+        w.binder().refresh();
+        w.show_page(ConfigPage::general, 0);
+        QCOMPARE(w.field(213)->text(), with(QStringLiteral("5,5")));
+        QLineEdit* field = w.field(212);
+        w.type(field, QStringLiteral("4.8"));
+        QCOMPARE(field->text(), with(QStringLiteral("4,8")));
+        QCOMPARE(w.project().field(212), std::string("4,8"));
+        w.leave_to(w.field(213));
+        QCOMPARE(field->text(), with(QStringLiteral("4,8")));
+        QCOMPARE(w.project().field(212), std::string("04,8"));
+        QVERIFY(w.errors.isEmpty());
+        w.show_page(ConfigPage::driving_sound, 0);
+        QCOMPARE(w.field(96)->text(), with(QStringLiteral("1,50")));
+        w.show_page(ConfigPage::servos, 1);
+        w.find<QSlider>(QStringLiteral("sli_servo_0"))->setValue(1700);
+        QCOMPARE(w.find<QLabel>(QStringLiteral("lab_servo_0_0"))->text(), with(QStringLiteral("1,700ms")));
+
+        // A language switch shows them again with the other separator.
+        const bool german = language == QStringLiteral("Deutsch");
+        w.window->settings.language = german ? "English" : "Deutsch";
+        w.window->load_language();
+        const QChar other = german ? QChar(u'.') : QChar(u',');
+        QCOMPARE(w.find<QLabel>(QStringLiteral("lab_servo_0_0"))->text(), QStringLiteral("1") + other + QStringLiteral("700ms"));
+        QCOMPARE(field->text(), QStringLiteral("4") + other + QStringLiteral("8"));
     }
 
     void field_48_refuses_14_5_and_gets_its_old_text_and_the_focus_back() {
@@ -343,6 +416,7 @@ private Q_SLOTS:
         QLineEdit* field = w.field(48);
         QVERIFY(field->isVisible());
         const QString before = field->text();
+        const std::string stored_before = w.project().field(48);
         w.type(field, QStringLiteral("14,5"));
         QCOMPARE(w.project().field(48), std::string("14,5"));
         w.leave_to(w.field(10));
@@ -350,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(w.errors.first(), qs(german()[331]) + QStringLiteral("|") + qs(german()[328]) +
                                        QStringLiteral("3,0 - 14,0") + qs(german()[330]));
         QCOMPARE(field->text(), before);
-        QCOMPARE(w.project().field(48), ss(before));
+        QCOMPARE(w.project().field(48), stored_before);
         QVERIFY(field->hasFocus());
         // A value within the range is rewritten with one decimal.
         w.type(field, QStringLiteral("12"));

@@ -327,6 +327,25 @@ private Q_SLOTS:
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(w.panel().row(row).remove, &enter);
         QCOMPARE(w.panel().info_label()->text(), QStringLiteral("Remove the sound file of 'Additional sound 1 loop'"));
+
+        // Every caption fits its column; a longer one ("Gear change Stage 4 <-- Stage 5 reverse:")
+        // is shortened and its hover hint holds it whole.
+        w.window->main_tabs()->setCurrentIndex(0);
+        int shortened = 0;
+        for (int position = 0; position <= w.panel().scroll_bar()->maximum(); ++position) {
+            w.panel().set_scroll_position(position);
+            for (int r = 0; r < sound_rows_visible; ++r) {
+                QLabel* label = w.panel().row(r).description;
+                if (label->isHidden() || label->text().isEmpty()) continue;
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->maximumWidth(),
+                         qPrintable(label->text()));
+                if (label->text() != label->toolTip()) {
+                    ++shortened;
+                    QVERIFY(label->text().contains(QChar(0x2026)));
+                }
+            }
+        }
+        QVERIFY(shortened > 0);
     }
 
     void memory_use_counts_the_backup_twice() {

@@ -56,6 +56,7 @@ private Q_SLOTS:
         QCOMPARE(w.field(210)->text(), QString::fromStdString(volume));
         QTest::keyClick(w.field(210), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(w.project().field(210), std::string("55"));
+        QCOMPARE(w.field(210)->text(), QStringLiteral("55"));  // the field shows the redone text again
 
         // A change of an output names the output in the menu.
         w.project().output(3).function = 5;

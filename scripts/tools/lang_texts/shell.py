@@ -122,9 +122,12 @@ TEXTS = [
      "help of simulate", CLI),
     (1068, "das Projekt auf eine Karte schreiben (jeder Ordner kann für eine stehen): Abbilder, zor.cfg, "
            "firmware.bin aus FILE, die geänderten Sounds, sounds.cfg, Sicherung und Schreibzähler; "
-           "--yes beantwortet Fragen mit Ja",
+           "--skip-missing lässt fehlende oder abgelehnte Sounds weg (ihre Slots bleiben leer), statt anzuhalten; "
+           "--yes beantwortet Fragen mit Ja; Strg+C hält nach der laufenden Datei an",
      "write the project to a card (any folder stands for one): images, zor.cfg, firmware.bin from FILE, "
-     "the changed sounds, sounds.cfg, backup and write counter; --yes answers questions Yes",
+     "the changed sounds, sounds.cfg, backup and write counter; --skip-missing leaves missing or refused "
+     "sounds out (their slots empty) instead of stopping; --yes answers questions Yes; "
+     "Ctrl+C stops after the current file",
      "help of write-card", CLI),
     (1069, "die Sounddateien des Projekts prüfen und messen: Befund je Slot und Speicherbedarf",
      "check and measure the project's sound files: findings per slot and memory use", "help of check", CLI),

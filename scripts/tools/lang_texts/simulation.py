@@ -9,7 +9,7 @@ TEXTS = [
     (1501, ": ", ": ", "drive script error, before the cause", SIM + ", " + CLI),
     (1502, "Das Fahrskript kann nicht gelesen werden", "The drive script cannot be read",
      "drive script error: file unreadable", SIM + ", " + CLI),
-    (1503, "Die Zeit ist keine Sekundenangabe wie 1.5", "The time is not a number of seconds such as 1.5",
+    (1503, "Die Zeit ist keine Sekundenangabe wie 1,5", "The time is not a number of seconds such as 1.5",
      "drive script error: bad time", SIM + ", " + CLI),
     (1504, "Die Zeit liegt vor der Zeit der vorigen Zeile", "The time lies before the time of the previous line",
      "drive script error: time goes back", SIM + ", " + CLI),

@@ -9,7 +9,9 @@
 #include "core/model/fields.h"
 #include "core/model/function_codes.h"
 #include "core/model/function_codes_outputs.h"
+#include "core/sequences/duration_codes.h"
 #include "core/sequences/output_sequence.h"
+#include "core/text/numbers.h"
 #include "core/sequences/sequence_layout.h"
 #include "core/sounds/sound_triggers.h"
 
@@ -463,7 +465,8 @@ private:
         return tx(text_configuration, "Konfiguration");
     }
 
-    void add(std::string key, ValuePlace p, std::string caption, std::string left, std::string right) {
+    void add(std::string key, ValuePlace p, std::string caption, std::string left, std::string right,
+             bool decimal = false) {
         if (p.main_tab == 5 && p.config_page < 0) p.config_page = page_of_control(p.control);
         const std::string shown_empty = tx(t::empty, "(leer)");
         ValueDifference d;
@@ -473,6 +476,7 @@ private:
         d.left = left.empty() ? shown_empty : std::move(left);
         d.right = right.empty() ? shown_empty : std::move(right);
         d.place = std::move(p);
+        d.decimal = decimal;
         out_.push_back(std::move(d));
     }
 
@@ -520,7 +524,7 @@ private:
             } else if (pg == page::channels && caption.rfind("Prop #", 0) == 0) {
                 control = "pic_prop";
             }
-            add("field " + number(cv), place(pg, control), caption, x, y);
+            add("field " + number(cv), place(pg, control), caption, x, y, true);
         }
     }
 
@@ -587,7 +591,7 @@ private:
         if (slot < drqts_d_first_slot + drqts_count) return page::drqts;
         if (slot < multi_function_first_slot) return page::channels;
         if (slot == function_sequence_editor_slot) return page::function_sequences;
-        return page::inputs;
+        return page::general;  // the multi-function boxes
     }
 
     void compare_functions() {
@@ -654,10 +658,10 @@ private:
                 const std::string key = "servo sequence " + number(k + 1) + " step " + number(s + 1);
                 if (x.positions[i] != y.positions[i])
                     add(key + " position", ValuePlace{5, page::servos, {}}, step + tx(t::position, "Position"),
-                        x.positions[i], y.positions[i]);
+                        x.positions[i], y.positions[i], true);
                 if (x.times[i] != y.times[i])
                     add(key + " time", ValuePlace{5, page::servos, {}}, step + tx(t::time, "Zeit"), x.times[i],
-                        y.times[i]);
+                        y.times[i], true);
             }
         }
     }
@@ -708,6 +712,26 @@ private:
         }
     }
 
+    // A sequence byte's value as the editors show it: durations in seconds, levels in
+    // percent, switches on or off, functions by name; counts and modes as numbers.
+    std::string sequence_byte_value(const Project& p, bool output_sequences, std::size_t byte, int value) const {
+        const int block = output_sequences ? output_sequence_block_size : function_sequence_block_size;
+        const int at = static_cast<int>(byte) % block;
+        if (at < 3) return number(value);
+        if (output_sequences) {
+            namespace o = output_sequence_offsets;
+            if (at < o::levels) return on_off(value != 0);
+            if (at < o::durations) return level_text(value);
+            return duration_text(DurationScale::output_sequence, value);
+        }
+        if (at == 3) return number(value);
+        switch ((at - 4) % 3) {
+            case 0: return function_name(p, value);
+            case 1: return number(value);
+            default: return duration_text(DurationScale::function_sequence, value);
+        }
+    }
+
     template <std::size_t N>
     void compare_sequence_image(const std::array<std::uint8_t, N>& x, const std::array<std::uint8_t, N>& y, int pg,
                                 const std::string& key) {
@@ -715,7 +739,8 @@ private:
         for (std::size_t i = 0; i < N; ++i)
             if (x[i] != y[i])
                 add(key + " " + number(static_cast<long long>(i)), ValuePlace{5, pg, {}},
-                    sequence_byte_caption(output_sequences, i), number(x[i]), number(y[i]));
+                    sequence_byte_caption(output_sequences, i), sequence_byte_value(a_, output_sequences, i, x[i]),
+                    sequence_byte_value(b_, output_sequences, i, y[i]), true);
     }
 
     void compare_images() {
@@ -746,7 +771,8 @@ private:
             // The length text is the sample count as shown: compared as the value, not the text
             // (an empty slot reads "0:00.000" or "0,000 s" depending on where it came from).
             if (x.file == y.file && (x.samples != y.samples || x.rate != y.rate || x.stamp != y.stamp))
-                add(key + "measure", p, name + x.file, x.length_text + " " + x.stamp, y.length_text + " " + y.stamp);
+                add(key + "measure", p, name + x.file, x.length_text + " " + x.stamp, y.length_text + " " + y.stamp,
+                    true);
         }
     }
 
@@ -785,6 +811,18 @@ std::string fill_text(std::string pattern, const std::vector<std::string>& args)
         out += pattern[i];
     }
     return out;
+}
+
+}  // namespace orbelle
+
+namespace orbelle {
+
+void show_decimals(std::vector<ValueDifference>& differences, char separator) {
+    for (ValueDifference& d : differences)
+        if (d.decimal) {
+            d.left = shown_decimal_text(d.left, separator);
+            d.right = shown_decimal_text(d.right, separator);
+        }
 }
 
 }  // namespace orbelle

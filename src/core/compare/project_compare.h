@@ -28,11 +28,16 @@ struct ValueDifference {
     std::string left;     // value in the first project as shown
     std::string right;    // value in the second project
     ValuePlace place;
+    bool decimal = false;  // a number, duration or length: shown with the language's separator
 };
 
 // Every value that differs between `a` and `b`, in page order. Empty when the
 // projects are equal. Texts come from `text` (German captions where it has none).
 std::vector<ValueDifference> compare_projects(const Project& a, const Project& b, const TextLookup& text);
+
+// The decimal values among `differences` with `separator` (shown_decimal_text):
+// files keep their own separator, what the user reads follows the language.
+void show_decimals(std::vector<ValueDifference>& differences, char separator);
 
 // A short name for the change from `before` to `after`: the caption of the
 // first changed value, with "and n more" when several changed; empty when equal.

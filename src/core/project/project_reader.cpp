@@ -183,7 +183,11 @@ void FileReader::drive_keys() {
     channel_selector(ListControl::fahrsound_2, whole(95));
 
     const std::string pulse_text = raw(96);
+    // Written under either separator: a project saved in one language opens in the other.
     std::optional<double> pulse = pulse_text.empty() ? std::optional<double>(1.5) : regional_number(pulse_text, separator);
+    if (const std::optional<double> other = regional_number(pulse_text, separator == ',' ? '.' : ',');
+        other && *other >= 1 && *other <= 2 && (!pulse || *pulse < 1 || *pulse > 2))
+        pulse = other;
     if (pulse) {
         if (*pulse > 2 || *pulse < 1) pulse = 1.5;
         p.set_field(96, format_number(*pulse, "0.00", separator));

@@ -20,6 +20,11 @@
 namespace orbelle {
 namespace {
 
+// What the user reads takes the language's separator; the backup file keeps the locale's.
+char shown_separator(const CardWriteOptions& options) {
+    return options.shown_decimal_separator != 0 ? options.shown_decimal_separator : options.decimal_separator;
+}
+
 namespace fs = std::filesystem;
 
 constexpr const char* crlf = "\r\n";
@@ -325,9 +330,9 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     bool size_unknown = false;
     check.card_size = card_size_for_check(options.card_size, folder, &size_unknown);
     if (size_unknown)
-        ui.status(text(text_size_unknown) + format_number(check.card_size / 1e9, "0", options.decimal_separator) +
+        ui.status(text(text_size_unknown) + format_number(check.card_size / 1e9, "0", shown_separator(options)) +
                   text(text_size_unknown_after));
-    check.decimal_separator = options.decimal_separator;
+    check.decimal_separator = shown_separator(options);
     check.project_folder = project_folder;
     check.report_missing = options.report_missing_sounds;
     check.stop_at_refusal = !options.skip_unusable_sounds;
@@ -398,7 +403,7 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     CardFolderTarget target(folder);
     SoundWriteOptions write;
     write.quick = options.quick;
-    write.decimal_separator = options.decimal_separator;
+    write.decimal_separator = shown_separator(options);
     write.overall_first = 10;
     write.overall_span = 80;
     write.cancel_requested = options.cancel_requested;

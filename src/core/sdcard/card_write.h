@@ -100,7 +100,8 @@ struct CardWriteOptions {
     bool quick = false;                      // F11: sounds.cfg (and the backup's) stay as they are
     std::string firmware_file;               // empty: firmware.bin is left alone
     std::optional<double> card_size;         // bytes; the folder's capacity when not given
-    char decimal_separator = ',';
+    char decimal_separator = ',';            // the backup project file's, as the locale writes it
+    char shown_decimal_separator = 0;        // status lines and lengths; 0: decimal_separator
     bool report_missing_sounds = true;
     // Missing or refused sounds are left out (their slots written empty, one
     // status line each) instead of stopping the write.

@@ -42,7 +42,7 @@ std::int64_t microseconds_of(const std::string& text) {
     if (i == 0) return -1;
     std::int64_t fraction = 0;
     int digits = 0;
-    if (i < text.size() && text[i] == '.') {
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {  // written in either language
         ++i;
         for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
             if (digits >= 6) return -1;

@@ -125,3 +125,45 @@ std::string format_number(double value, std::string_view pattern, char decimal_s
 }
 
 }  // namespace orbelle
+
+namespace orbelle {
+
+char language_decimal_separator(std::string_view language) { return language == "Deutsch" ? ',' : '.'; }
+
+std::string shown_decimal_text(std::string_view text, char separator) {
+    const auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    const auto mark = [&](std::size_t i) { return i < text.size() && (text[i] == ',' || text[i] == '.'); };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!digit(i)) {
+            out += text[i++];
+            continue;
+        }
+        // A run of digits and single separators between digits: "12", "0,5", "13.12.2026".
+        const std::size_t start = i;
+        std::size_t marks = 0;
+        std::size_t mark_at = 0;
+        while (digit(i) || (mark(i) && digit(i + 1) && i > start)) {
+            if (mark(i)) {
+                ++marks;
+                mark_at = i;
+            }
+            ++i;
+        }
+        std::string number(text.substr(start, i - start));
+        if (marks == 1) {
+            number[mark_at - start] = separator;
+            const char before = start == 0 ? ' ' : text[start - 1];
+            const bool alone = before == ' ' || before == '\t' || before == '-' || before == '+' || before == '(';
+            std::size_t zeros = 0;
+            while (alone && zeros + 1 < mark_at - start && number[zeros] == '0') ++zeros;
+            number.erase(0, zeros);
+        }
+        out += number;
+    }
+    return out;
+}
+
+}  // namespace orbelle

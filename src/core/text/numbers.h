@@ -28,3 +28,18 @@ std::int64_t round_half_even(double value);
 std::string format_number(double value, std::string_view pattern, char decimal_separator);
 
 }  // namespace orbelle
+
+namespace orbelle {
+
+// The decimal separator the program shows under a language: a comma in German,
+// a point otherwise. Files keep their own separator; only what is shown follows this.
+char language_decimal_separator(std::string_view language);
+
+// A value text as the user sees it. A number with exactly one ',' or '.' between
+// digits takes `separator` ("0,01 s" -> "0.01 s", "1.500ms" -> "1,500ms"); one that
+// stands on its own (at the start or after a blank, sign or bracket) also loses the
+// leading zeros of its whole part ("05.5" -> "5,5"), while "0:01,200" keeps its
+// seconds. Numbers with more separators (dates, versions) stay as they are.
+std::string shown_decimal_text(std::string_view text, char separator);
+
+}  // namespace orbelle

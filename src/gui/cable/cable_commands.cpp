@@ -201,8 +201,8 @@ void CableCommands::transfer() {
     const std::string record = cable::cable_sound_record_path(ss(window_.settings_path()));
     const bool sounds_changed = window_.sound_panel()->sounds_changed();
     const TextTable* texts = &window_.texts();
-    const QString point = QLocale().decimalPoint();
-    const char separator = point == QStringLiteral(",") ? ',' : '.';
+    // Only progress and lengths use it: the language's separator.
+    const char separator = window_.shown_decimal_separator();
     worker_.start(
         [=, project = std::move(project)](Interaction& ui) mutable {
             cable::NativeSerialLink link;

@@ -160,6 +160,7 @@ bool CardCommands::card_write(bool quick) {
     options.firmware_file = ss(firmware_file());
     options.card_size = window_.settings.sd_size;
     options.decimal_separator = decimal_separator();
+    options.shown_decimal_separator = window_.shown_decimal_separator();
     // Cancel beside the bars: the write stops before the next file.
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     options.cancel_requested = [cancel] { return cancel->load(); };

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -54,6 +56,7 @@ constexpr int title = 1753;
 constexpr int deep = 1755;
 constexpr int verify_button = 1756;
 constexpr int card = 1757;
+constexpr int browse = 1938;
 constexpr int project_filter = 279;
 }  // namespace t
 
@@ -167,6 +170,17 @@ CardVerifyDialog::CardVerifyDialog(MainWindow& window)
     folder_ = new QLineEdit(qs(window.settings.sd_drive), this);
     folder_->setObjectName(QStringLiteral("txt_karte"));
     row->addWidget(folder_, 1);
+    // Any folder can be verified: a card the watcher does not see, or a copy of one.
+    browse_ = new QPushButton(text_or(window, t::browse, "Durchsuchen ..."), this);
+    browse_->setObjectName(QStringLiteral("cmd_durchsuchen"));
+    connect(browse_, &QPushButton::clicked, this, [this] {
+        const QString start = folder_->text().isEmpty() ? QDir::homePath() : folder_->text();
+        const QString chosen =
+            window_.ask_folder ? window_.ask_folder(this, start)
+                               : QFileDialog::getExistingDirectory(this, text_or(window_, t::verify_title, "SD-Karte prüfen"), start);
+        if (!chosen.isEmpty()) folder_->setText(QDir::toNativeSeparators(chosen));
+    });
+    row->addWidget(browse_);
     layout->addLayout(row);
     deep_ = new QCheckBox(text_or(window, t::deep, "Mit dem Inhalt der Sounds vergleichen (langsam)"), this);
     deep_->setObjectName(QStringLiteral("chk_tief"));
@@ -285,8 +299,10 @@ void CompareTools::retranslate() {
 Project CompareTools::new_project() const { return startup_new_project(decimal_separator()); }
 
 CompareDialog* CompareTools::show_compare(const Project& other, const QString& other_name) {
-    auto* dialog = new CompareDialog(window_, other_name,
-                                     compare_projects(window_.document().project(), other, text_lookup(window_.texts())));
+    std::vector<ValueDifference> differences =
+        compare_projects(window_.document().project(), other, text_lookup(window_.texts()));
+    show_decimals(differences, window_.shown_decimal_separator());
+    auto* dialog = new CompareDialog(window_, other_name, std::move(differences));
     dialog->show();
     return dialog;
 }

@@ -56,6 +56,7 @@ public:
     bool running() const { return running_; }
     QListWidget* results() const { return results_; }
     QLineEdit* card_folder() const { return folder_; }
+    QPushButton* browse_button() const { return browse_; }
     QCheckBox* deep() const { return deep_; }
 
 Q_SIGNALS:
@@ -64,6 +65,7 @@ Q_SIGNALS:
 private:
     MainWindow& window_;
     QLineEdit* folder_ = nullptr;
+    QPushButton* browse_ = nullptr;
     QCheckBox* deep_ = nullptr;
     QPushButton* verify_ = nullptr;
     QListWidget* results_ = nullptr;

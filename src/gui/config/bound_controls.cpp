@@ -1,5 +1,7 @@
 #include "gui/config/bound_controls.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include "gui/config/config_binder.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
+#include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
 
@@ -46,10 +49,16 @@ FieldEdit::FieldEdit(ConfigBinder& binder, int field, QWidget* parent)
                                                      : QStringLiteral("txt_cv%1").arg(field, 3, 10, QLatin1Char('0')));
     setAlignment(Qt::AlignRight);
     setFixedWidth(52);
+    const std::optional<FieldInfo> info = field_info(field);
+    decimal_ = info && info->decimal;
     connect(this, &QLineEdit::textEdited, this, &FieldEdit::typed);
     binder_.on_refresh(this, [this](const Project& project, const DerivedState& state) {
-        const QString text = qs(project.field(field_));
-        if (this->text() != text) setText(text);
+        const std::string& value = project.field(field_);
+        const QString text = shown(value);
+        if (value != typed_) {
+            typed_.clear();  // changed elsewhere (undo, a rule, a project): shown as stored
+            if (this->text() != text) setText(text);
+        }
         if (has_field_state(field_)) show_state(this, state.fields[static_cast<std::size_t>(field_)]);
     });
 }
@@ -64,8 +73,9 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
             const char key = c == QLatin1Char('\b') ? backspace_key : (c.unicode() < 128 ? static_cast<char>(c.unicode()) : 0);
             const std::optional<char> put = filter_field_key(field_, key);
             if (!put) return;
-            if (*put != key) {
-                insert(QString(QLatin1Char(*put)));
+            const char shown_key = decimal_ && *put == ',' ? WidgetTexts::instance().decimal_separator() : *put;
+            if (shown_key != key) {
+                insert(QString(QLatin1Char(shown_key)));
                 typed(text());
                 return;
             }
@@ -77,7 +87,8 @@ void FieldEdit::keyPressEvent(QKeyEvent* event) {
 void FieldEdit::typed(const QString& text) {
     if (binder_.document().filling()) return;
     Project& project = binder_.project();
-    project.set_field(field_, ss(text));
+    typed_ = stored(text);
+    project.set_field(field_, typed_);
     const FieldChange change =
         change_field(field_, [&project](int f) { return project.field(f); });
     for (const auto& [field, value] : change.new_texts) project.set_field(field, value);
@@ -85,8 +96,17 @@ void FieldEdit::typed(const QString& text) {
     binder_.edited();
 }
 
+QString FieldEdit::shown(const std::string& stored) const { return decimal_ ? shown_number(stored) : qs(stored); }
+
+// Typed decimals go into the project with a comma, whatever the language shows.
+std::string FieldEdit::stored(const QString& shown) const {
+    std::string text = ss(shown);
+    if (decimal_) std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 void FieldEdit::focusInEvent(QFocusEvent* event) {
-    remembered_ = text();
+    remembered_ = qs(binder_.project().field(field_));
     QLineEdit::focusInEvent(event);
 }
 
@@ -105,6 +125,7 @@ void FieldEdit::put_texts(const FieldTexts& texts) {
 void FieldEdit::leave() {
     if (leaving_) return;
     leaving_ = true;
+    typed_.clear();
     Project& project = binder_.project();
     FieldLeaveContext context;
     const FieldLeave result =
@@ -117,9 +138,9 @@ void FieldEdit::leave() {
     for (PageRenewal page : result.renew) Q_EMIT binder_.renew_page(page);
     if (result.message && binder_.show_error)
         binder_.show_error(qs(binder_.texts()[field_message_title_id]),
-                           qs(field_range_message(*result.message, binder_.lookup())));
+                           shown_number(field_range_message(*result.message, binder_.lookup())));
     if (result.refocus && isVisible()) {
-        remembered_ = text();
+        remembered_ = qs(project.field(field_));
         setFocus(Qt::OtherFocusReason);
     }
     leaving_ = false;
@@ -260,7 +281,7 @@ ListEntries channel_entries() {
 
 void show_position_label(QLabel* label, int microseconds) {
     const SliderLabel shown = servo_position_label(microseconds);
-    label->setText(qs(shown.text));
+    label->setText(shown_number(shown.text));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, shown.red ? QColor(Qt::red) : QColor(Qt::black));
     label->setPalette(palette);

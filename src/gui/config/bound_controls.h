@@ -42,10 +42,15 @@ protected:
 private:
     void typed(const QString& text);
     void put_texts(const FieldTexts& texts);
+    // The project's text as shown (the language's decimal separator) and back.
+    QString shown(const std::string& stored) const;
+    std::string stored(const QString& shown) const;
 
     ConfigBinder& binder_;
     int field_;
-    QString remembered_;
+    bool decimal_ = false;
+    QString remembered_;     // the project's text when the field got the focus
+    std::string typed_;      // what typing last stored: shown as typed until the field is left
     bool leaving_ = false;
 };
 

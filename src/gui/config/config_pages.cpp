@@ -113,6 +113,8 @@ void ConfigPages::bind_tabs() {
 
 void ConfigPages::retranslate() {
     binder_->retranslate();
+    // Decimal values are shown again with the new language's separator.
+    binder_->refresh();
     WidgetTexts::instance().announce_change();
 }
 

@@ -13,6 +13,7 @@
 #include "gui/config/pages.h"
 #include "gui/qt_text.h"
 #include "gui/widgets/tab_strip.h"
+#include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
 
@@ -110,11 +111,12 @@ QGroupBox* neutral_frame(PageBuilder& b, QWidget* parent) {
         b.binder(), 6, option_group_binding(OptionGroup::neutralstellung), frame, QStringLiteral("opt_neutralstellung"));
     b.caption_button(buttons[0], ch(2, "automatische Erkennung"));
     const char* widths[] = {"1,3ms", "1,4ms", "1,5ms (Telvora/Robbe/Futaba)", "1,6ms (Multiplex)", "1,7ms (Simprop)"};
-    for (int i = 1; i < 6; ++i) buttons[i]->setText(QString::fromUtf8(widths[i - 1]));
     for (QRadioButton* button : buttons) layout->addWidget(button);
     // With the TWB-3 the neutral pulse reaches up to Prop #10.
     ConfigBinder* binder = &b.binder();
-    binder->on_refresh(frame, [frame, binder, title](const Project& project, const DerivedState&) {
+    binder->on_refresh(frame, [frame, binder, title, buttons, widths](const Project& project, const DerivedState&) {
+        // The pulse widths are values: the language's decimal separator.
+        for (int i = 1; i < 6; ++i) buttons[i]->setText(shown_number(widths[i - 1]));
         QString caption = binder->text_of(title);
         if (project.flag(Flag::expansion_enabled))
             caption.replace(QStringLiteral("#4"), QStringLiteral("#10"));

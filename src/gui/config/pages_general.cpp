@@ -75,7 +75,10 @@ QGroupBox* multi_function_frame(PageBuilder& b, QWidget* parent, int m) {
     QGridLayout* grid = page_grid(frame, 4);
     for (int f = 1; f <= 3; ++f) {
         grid->addWidget(b.label(frame, Caption{607, -1, "Funktion"}, {}, QStringLiteral(" %1:").arg(f)), f - 1, 0);
-        grid->addWidget(b.slot(frame, multi_function_slot(m, f)), f - 1, 1);
+        // Wide enough for the longer names ("FN-OP-48-6: Servo 2 Position 4").
+        QWidget* selector = b.slot(frame, multi_function_slot(m, f));
+        selector->setMinimumWidth(215);
+        grid->addWidget(selector, f - 1, 1);
     }
     grid->setColumnStretch(1, 1);
     return frame;

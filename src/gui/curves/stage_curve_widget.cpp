@@ -81,7 +81,7 @@ protected:
         painter.setFont(font);
         const QFontMetrics metrics(font);
         for (const CurveText& t : pic.texts) {
-            const QString caption = qs(t.text);
+            const QString caption = shown_number(t.text);
             QPointF at = to_pixels(t.s, t.p);
             const int wide = metrics.horizontalAdvance(caption);
             if (t.anchor == TextAnchor::top_right) at.rx() -= wide;
@@ -141,7 +141,7 @@ private:
         show_label();
     }
 
-    void show_label() { label_.setText(qs(stage_hover_text(state(), hover_, text_lookup(widget_texts())))); }
+    void show_label() { label_.setText(shown_number(stage_hover_text(state(), hover_, text_lookup(widget_texts())))); }
 
     void drag_to(QPointF pixel) {
         const StageCurveGeometry g = geometry_units();

@@ -16,16 +16,11 @@ namespace orbelle::gui {
 
 namespace {
 
-char locale_separator() {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
-}
-
 diagnose::DisplayOptions display_options(MainWindow& window) {
     const Project& project = window.document().project();
     const ModeFlags mode = project.mode();
     diagnose::DisplayOptions options;
-    options.decimal_separator = locale_separator();
+    options.decimal_separator = window.shown_decimal_separator();
     options.channel2_as_pulse = mode.digital && !mode.mix && project.two_drive_motors() && !mode.dmv;
     return options;
 }
@@ -40,7 +35,9 @@ void prepare(MainWindow& window, DiagnoseWindow& dialog) {
 void open_recorded(MainWindow& window) {
     DiagnoseWindow dialog(window.texts(), &window);
     prepare(window, dialog);
-    dialog.open_recorded(card_diagnose_file(window));
+    // Without a card (or chosen folder) any recorded file can be opened.
+    if (window.card_present) dialog.open_recorded(card_diagnose_file(window));
+    else dialog.open_any_file();
     dialog.exec();
 }
 

@@ -418,6 +418,16 @@ bool DiagnoseWindow::open_recorded(const QString& path) {
     return true;
 }
 
+void DiagnoseWindow::open_any_file() {
+    live_ = false;
+    recorded_->setVisible(true);
+    timer_->stop();
+    export_button_->setEnabled(false);
+    plot_button_->setEnabled(false);
+    slider_->setEnabled(false);
+    QTimer::singleShot(0, this, &DiagnoseWindow::choose_file);
+}
+
 void DiagnoseWindow::show_record(int r) {
     if (live_ || r < 1 || r > file_.record_count()) return;
     dg::Record record{};

@@ -47,6 +47,8 @@ public:
     // Recorded mode: opens a recorded file and shows its first record. False
     // (and the reason in the window) when it cannot be read.
     bool open_recorded(const QString& path);
+    // Recorded mode without a file yet: asks for any recorded file (no card needed).
+    void open_any_file();
     // Live mode: opens port (on the worker thread) and polls through it. A
     // port that does not open closes the window at once.
     void start_live(std::unique_ptr<diagnose::DiagnosePort> port);

@@ -68,7 +68,12 @@ void OutputNamesEditor::show_names() {
     for (int n = 1; n <= output_count; ++n) {
         QLineEdit* box = boxes_[n - 1];
         const QString name = qs(project.output(n).name);
-        if (box->text() != name) box->setText(name);
+        if (box->text() != name) {
+            box->setText(name);
+            // A name longer than the box shows its beginning; the hover hint holds it whole.
+            if (!box->hasFocus()) box->setCursorPosition(0);
+        }
+        box->setToolTip(name);
     }
 }
 

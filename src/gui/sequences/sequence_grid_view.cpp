@@ -11,6 +11,7 @@
 #include <QScrollBar>
 
 #include "gui/qt_text.h"
+#include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
 
@@ -51,7 +52,7 @@ QVariant SequenceGridModel::data(const QModelIndex& index, int role) const {
     const int row = grid_row(index.row());
     const int column = index.column();
     switch (role) {
-        case Qt::DisplayRole: return qs(access_->text(row, column));
+        case Qt::DisplayRole: return shown_number(access_->text(row, column));
         case Qt::TextAlignmentRole: return QVariant::fromValue(access_->alignment(row, column) | Qt::AlignVCenter);
         case Qt::BackgroundRole: {
             const CellShade shade = access_->shade(row, column);
@@ -111,7 +112,7 @@ QWidget* SequenceListDelegate::createEditor(QWidget* parent, const QStyleOptionV
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("cell_list"));
     list->setMaxVisibleItems(16);
-    for (const std::string& entry : access.entries(row, index.column())) list->addItem(qs(entry));
+    for (const std::string& entry : access.entries(row, index.column())) list->addItem(shown_number(entry));
     // The choice is stored the moment it is made, so nothing waits in the list.
     connect(list, &QComboBox::currentIndexChanged, this, [this, list](int) {
         auto* self = const_cast<SequenceListDelegate*>(this);

@@ -21,6 +21,7 @@
 #include "core/model/servos.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
+#include "gui/widgets/widget_texts.h"
 #include "gui/sequences/grid_access.h"
 #include "gui/sequences/sequence_grid_view.h"
 #include "gui/sequences/step_sequence_editor.h"
@@ -227,7 +228,7 @@ void ServoSequenceEditor::steps_left(int k) {
         c.steps->setText(QString::number(stored));
         const auto info = field_info(servo_sequences[at(k)].steps_cv);
         const QString message =
-            info && info->range ? qs(field_range_message(*info->range, text_lookup(texts_))) : QString();
+            info && info->range ? shown_number(field_range_message(*info->range, text_lookup(texts_))) : QString();
         services_.show_message(this, qs(texts_[field_message_title_id]), message);
         c.steps->selectAll();
         return;

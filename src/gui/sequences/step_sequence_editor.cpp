@@ -14,6 +14,7 @@
 #include "core/model/fields.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
+#include "gui/widgets/widget_texts.h"
 #include "gui/sequences/grid_access.h"
 #include "gui/sequences/sequence_grid_view.h"
 #include "gui/widgets/tab_strip.h"
@@ -229,7 +230,7 @@ void StepSequenceEditor::field_left(StepField which) {
         refresh_fields();
         const auto info = field_info(step_count_field_number());
         const QString message =
-            info && info->range ? qs(field_range_message(*info->range, text_lookup(texts_))) : QString();
+            info && info->range ? shown_number(field_range_message(*info->range, text_lookup(texts_))) : QString();
         services_.show_message(this, qs(texts_[field_message_title]), message);
         edit->selectAll();
         return;

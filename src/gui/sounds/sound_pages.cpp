@@ -95,10 +95,8 @@ QString SoundPages::project_folder() const {
     return qs(folder_part(window_.settings.project_file));
 }
 
-char SoundPages::decimal_separator() const {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
-}
+// Lengths, loudness and levels are only shown, so they take the language's separator.
+char SoundPages::decimal_separator() const { return window_.shown_decimal_separator(); }
 
 void SoundPages::build_tools() {
     // Below the rows, above the information label.

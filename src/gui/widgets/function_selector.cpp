@@ -1,5 +1,10 @@
 #include "gui/widgets/function_selector.h"
 
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
+
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -54,6 +59,34 @@ void FunctionSelector::choose() {
 }
 
 void FunctionSelector::showPopup() { choose(); }
+
+QRect FunctionSelector::name_room() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+}
+
+void FunctionSelector::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, name_room().width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool FunctionSelector::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString name = itemText(0);
+        if (fontMetrics().horizontalAdvance(name) > name_room().width()) {
+            const QString tip = toolTip().isEmpty() ? name : name + QStringLiteral("\n") + toolTip();
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+            return true;
+        }
+    }
+    return QComboBox::event(event);
+}
 
 void FunctionSelector::wheelEvent(QWheelEvent* event) { event->ignore(); }
 

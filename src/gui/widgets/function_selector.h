@@ -39,8 +39,12 @@ Q_SIGNALS:
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A name wider than the box ends in "..."; its hover hint then starts with the whole name.
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    QRect name_room() const;
     ProjectDocument& document_;
     int slot_;
 };

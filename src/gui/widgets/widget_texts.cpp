@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "core/text/numbers.h"
 #include "gui/qt_text.h"
 
 namespace orbelle::gui {
@@ -30,5 +31,9 @@ void WidgetTexts::set_table(const TextTable* table) {
 }
 
 const TextTable& widget_texts() { return WidgetTexts::instance().table(); }
+
+QString shown_number(std::string_view text) {
+    return qs(shown_decimal_text(text, WidgetTexts::instance().decimal_separator()));
+}
 
 }  // namespace orbelle::gui
