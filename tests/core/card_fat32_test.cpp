@@ -10,8 +10,12 @@ TEST(CardFat32, NeedsFuse) { GTEST_SKIP() << "not on Windows: FUSE and the FAT t
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "cli_run.h"
 #include "core/project/project_writer.h"
@@ -38,6 +42,17 @@ std::string missing_tool() {
     return {};
 }
 
+// A process whose command line names `path` (fusefat serving the image) still runs.
+bool process_names(const std::string& path) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line.find(path) != std::string::npos && line.find("fusefat") != std::string::npos) return true;
+    }
+    return false;
+}
+
 class CardFat32 : public ::testing::Test {
 protected:
     TempDir dir;
@@ -61,13 +76,20 @@ protected:
                       0);
         }
         fs::create_directory(mount_point);
-        ASSERT_EQ(run("fusefat -o rw+ " + orbelle::test::quoted(image) + " " + orbelle::test::quoted(mount_point)), 0);
+        // Single-threaded: fusefat serving requests side by side sometimes
+        // leaves clusters allocated to no file when the card runs full.
+        ASSERT_EQ(run("fusefat -s -o rw+ " + orbelle::test::quoted(image) + " " + orbelle::test::quoted(mount_point)), 0);
         mounted = true;
     }
     void unmount() {
         if (!mounted) return;
         if (run("fusermount3 -u " + orbelle::test::quoted(mount_point)) != 0) run("fusermount -u " + orbelle::test::quoted(mount_point));
         mounted = false;
+        // fusermount returns when the mount is gone; fusefat may still be
+        // writing its last blocks into the image, which the checks then read.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (process_names(image) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::string card_file(const std::string& name) {
         const std::string out = dir.file("read-" + name);
@@ -104,7 +126,8 @@ TEST_F(CardFat32, ProjectWrittenToAFat32CardReadsBackAndTheFileSystemIsClean) {
     fs::create_directory(folder);
     ASSERT_EQ(run_cli("write-card " + orbelle::test::quoted(project) + " " + orbelle::test::quoted(folder)).exit_code, 0);
     unmount();
-    EXPECT_EQ(run("fsck.fat -n " + orbelle::test::quoted(image)), 0);
+    const CliResult fsck = run_shell("fsck.fat -n " + orbelle::test::quoted(image));
+    EXPECT_EQ(fsck.exit_code, 0) << fsck.out;
     for (const char* name : {"config.cfg", "a_seq.cfg", "f_seq.cfg", "zor.cfg", "sounds.cfg", "003.raw", "100.raw"})
         EXPECT_EQ(card_file(name), TempDir::read((fs::path(folder) / name).string())) << name;
 }
@@ -119,7 +142,8 @@ TEST_F(CardFat32, CardThatFillsUpPartWayStopsAndSaysWhatWasWritten) {
         << r.out;
     EXPECT_NE(r.out.find("sounds.cfg, defrag.cfg."), std::string::npos) << r.out;
     unmount();
-    EXPECT_EQ(run("fsck.fat -n " + orbelle::test::quoted(image)), 0);
+    const CliResult fsck = run_shell("fsck.fat -n " + orbelle::test::quoted(image));
+    EXPECT_EQ(fsck.exit_code, 0) << fsck.out;
     EXPECT_EQ(card_file("003.raw").size(), 1'200'000u);
 }
 
