@@ -118,6 +118,13 @@ private Q_SLOTS:
         QCOMPARE(qs(w.project().sound(1).file), w.sound_file(QStringLiteral("sounds/tone.wav")));
         // Measured in the background; a mono mix of an equal stereo sine keeps its level.
         QTRY_COMPARE(w.panel().row(0).loudness->text(), QStringLiteral("-23,0 / -20,0"));
+
+        // Shorter than one 400 ms measuring block: no integrated loudness, a dash instead of "-inf".
+        const QString short_source = w.sound_file(QStringLiteral("blip.flac"));
+        QVERIFY(write_sine(short_source, flac16, 48000, 2, -20.0, 0.3));
+        w.sounds->set_file_chooser([short_source](int) { return short_source; });
+        QTest::mouseClick(w.panel().row(1).open, Qt::LeftButton);
+        QTRY_COMPARE(w.panel().row(1).loudness->text(), QString(QChar(0x2013)) + QStringLiteral(" / -20,0"));
     }
 
     void a_file_dropped_on_a_row_is_imported_into_its_slot() {

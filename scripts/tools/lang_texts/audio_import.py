@@ -35,8 +35,10 @@ TEXTS = [
     (1195, "Schleifen-Übergang: Ende -> Anfang", "Loop join: end -> start",
      "caption of the enlarged loop join in the waveform window", PAGES),
     (1196, "LUFS / dBTP", "LUFS / dBTP", "heading of the loudness column of the sound rows", PAGES),
-    (1197, "Integrierte Lautheit (EBU R128) in LUFS / True Peak in dBTP, bei Lautstärke 100 %",
-     "Integrated loudness (EBU R128) in LUFS / true peak in dBTP, at volume 100 %",
+    (1197, "Integrierte Lautheit (EBU R128) in LUFS / True Peak in dBTP, bei Lautstärke 100 % "
+     "(–: kürzer als 0,4 s, Lautheit nicht messbar)",
+     "Integrated loudness (EBU R128) in LUFS / true peak in dBTP, at volume 100 % "
+     "(–: shorter than 0.4 s, loudness cannot be measured)",
      "tooltip of the loudness column", PAGES),
     (1198, "Lautstärken gesetzt: alle angehakten Sounds spielen mit %1 LUFS.",
      "Volumes set: all ticked sounds play at %1 LUFS.", "status line after matching loudness, %1 = target", PAGES),

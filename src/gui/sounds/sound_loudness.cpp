@@ -1,5 +1,7 @@
 #include "gui/sounds/sound_loudness.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -77,7 +79,11 @@ LoudnessResult LoudnessCache::measure_now(const QString& path) {
 
 QString loudness_row_text(const LoudnessResult& result, char decimal_separator) {
     if (!result.ok()) return QStringLiteral("?");
-    return qs(loudness_text(result.integrated_lufs, decimal_separator)) + QStringLiteral(" / ") +
+    // A sound shorter than one 400 ms measuring block has no integrated loudness.
+    const QString integrated = std::isfinite(result.integrated_lufs)
+                                   ? qs(loudness_text(result.integrated_lufs, decimal_separator))
+                                   : QString(QChar(0x2013));
+    return integrated + QStringLiteral(" / ") +
            qs(loudness_text(result.true_peak_dbtp, decimal_separator));
 }
 
