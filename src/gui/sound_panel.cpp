@@ -270,6 +270,7 @@ void SoundPanel::build_rows() {
         for (QWidget* widget : hinted) {
             widget->setAttribute(Qt::WA_Hover);
             widget->installEventFilter(this);
+            row_of_.insert(widget, r);
         }
         // A click into the file-name box chooses a file, as the open button does;
         // a file dropped on it goes into the slot.
@@ -412,7 +413,7 @@ void SoundPanel::fill_row(int r) {
     for (QCheckBox* box : row.outputs) named << box;
     for (QCheckBox* box : row.sequences) named << box;
     for (QWidget* control : named) {
-        const QString hint = hint_for(control);
+        const QString hint = hint_for(r, control);
         control->setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0).trimmed());
         control->setAccessibleDescription(hint);
     }
@@ -562,20 +563,11 @@ void SoundPanel::output_toggled(int r, int bit, bool on) {
 
 // ------------------------------------------------------------------- hints ----
 
-int SoundPanel::row_of_control(QObject* control) const {
-    for (int r = 0; r < sound_rows_visible; ++r) {
-        const Row& row = rows_[static_cast<std::size_t>(r)];
-        QList<QObject*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
-        for (QObject* o : row.modes) all << o;
-        for (QObject* o : row.outputs) all << o;
-        for (QObject* o : row.sequences) all << o;
-        if (all.contains(control)) return r;
-    }
-    return -1;
-}
+int SoundPanel::row_of_control(QObject* control) const { return row_of_.value(control, -1); }
 
-QString SoundPanel::hint_for(QWidget* control) const {
-    const int r = row_of_control(control);
+QString SoundPanel::hint_for(QWidget* control) const { return hint_for(row_of_control(control), control); }
+
+QString SoundPanel::hint_for(int r, QWidget* control) const {
     if (r < 0 || document_ == nullptr) return {};
     const int slot = row_slot_[static_cast<std::size_t>(r)];
     if (slot == 0) return {};

@@ -4,6 +4,7 @@
 // and a scroll bar; `row_slot` says which slot each row shows. The rows bind
 // to the project's sound slots: a user's change goes into the project and is
 // reported with edited(); a new project is shown on replaced().
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -136,6 +137,7 @@ private:
     QString text(int id) const;
     QString row_name(int r) const;
     int row_of_control(QObject* control) const;
+    QString hint_for(int r, QWidget* control) const;
 
     ProjectDocument* document_ = nullptr;
     TextLookup text_;
@@ -147,6 +149,8 @@ private:
     std::array<int, sound_rows_visible> filled_slot_{};
     std::array<int, sound_rows_visible> typing_slot_{};
     std::array<Row, sound_rows_visible> rows_{};
+    // The row of each control that has a hint (looked up on every hover and fill).
+    QHash<const QObject*, int> row_of_;
     QGridLayout* grid_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     QLabel* info_ = nullptr;
