@@ -291,8 +291,7 @@ void SoundPanel::bind(ProjectDocument& document, TextLookup text) {
         refresh();
         if (services_.show_memory_use) services_.show_memory_use();
     });
-    retranslate();
-    refresh();
+    retranslate();  // refreshes the rows too
 }
 
 QString SoundPanel::text(int id) const {
