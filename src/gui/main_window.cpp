@@ -386,6 +386,7 @@ void MainWindow::start_up() {
 
 void MainWindow::show_fitted() {
     show_pending_ = false;
+    sound_panel_->fill_stale_rows();
     // Sized with the captions of the chosen language and the project's rows in place.
     // A widget counts in its layout only once shown: the window is first shown off
     // the screen (laid out, nothing drawn), sized, then shown and drawn once.

@@ -359,8 +359,23 @@ void SoundPanel::refresh() {
     for (int r = 0; r < sound_rows_visible; ++r) {
         const std::size_t at = static_cast<std::size_t>(first + r);
         row_slot_[static_cast<std::size_t>(r)] = at < slots.size() ? slots[at] : 0;
-        fill_row(r);
     }
+    // Before the window is first shown the rows are filled once, when it is
+    // about to be (start-up sets texts, project and page one after another).
+    rows_stale_ = !window()->isVisible();
+    if (!rows_stale_)
+        for (int r = 0; r < sound_rows_visible; ++r) fill_row(r);
+}
+
+void SoundPanel::fill_stale_rows() {
+    if (!rows_stale_) return;
+    rows_stale_ = false;
+    for (int r = 0; r < sound_rows_visible; ++r) fill_row(r);
+}
+
+void SoundPanel::showEvent(QShowEvent* event) {
+    fill_stale_rows();  // a window shown without being told first
+    QWidget::showEvent(event);
 }
 
 QString SoundPanel::shown_file_name(const std::string& path) const {

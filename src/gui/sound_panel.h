@@ -115,11 +115,14 @@ public:
     void set_slot_volume(int slot, int volume);
     // The loudness column again (a measurement came in).
     void refresh_loudness();
+    // Fills rows refreshed while the window was hidden (before it is shown).
+    void fill_stale_rows();
     // What pointing at a control of a row shows in the information label.
     QString hint_for(QWidget* control) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -160,6 +163,7 @@ private:
     QLabel* outputs_caption_ = nullptr;
     QLabel* loudness_heading_ = nullptr;
     bool filling_ = false;
+    bool rows_stale_ = false;  // refreshed before the window was shown: not filled yet
     bool sounds_changed_ = false;
     int last_slot_ = 0;
 };
