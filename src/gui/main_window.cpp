@@ -388,14 +388,11 @@ void MainWindow::show_fitted() {
     show_pending_ = false;
     sound_panel_->fill_stale_rows();
     // Sized with the captions of the chosen language and the project's rows in place.
-    // A widget counts in its layout only once shown: the window is first shown off
-    // the screen (laid out, nothing drawn), sized, then shown and drawn once.
-    setAttribute(Qt::WA_DontShowOnScreen, true);
+    // A widget counts in its layout only once shown: sized again right after
+    // showing, before anything is drawn (drawing waits for the event loop).
+    fit_to_screen();
     show();
     fit_to_screen();
-    hide();
-    setAttribute(Qt::WA_DontShowOnScreen, false);
-    show();
 }
 
 void MainWindow::fit_to_screen() {
@@ -408,7 +405,7 @@ void MainWindow::fit_to_screen() {
     QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     // Before the first showing the decoration is not known: room for a usual title bar and border.
-    if (!isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) frame = QMargins(4, 32, 4, 4);
+    if (!isVisible() || frameGeometry() == geometry()) frame = QMargins(4, 32, 4, 4);
     const QSize wanted = sizeHint().expandedTo(QSize(client_width, client_height + menuBar()->sizeHint().height()));
     const QRect fitted = fitted_window_geometry(screen->availableGeometry(), wanted, frame,
                                                 minimumSizeHint().boundedTo(smallest_main_window));
