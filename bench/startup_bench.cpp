@@ -5,6 +5,7 @@
 // (VmHWM); what it does to shut down is not counted. Counters: the median of
 // each, the ratio of the CPU times (goal at most 1.5) and the peak memory (goal
 // at most 45 MB). ORBELLE_STARTUP_BENCH_RUNS sets the starts of each (default 7).
+// Both run on the offscreen platform with a 1920 x 1080 screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,7 +112,12 @@ void StartToFirstWindow(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("orbelle-startup-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path picture = folder / "first.bmp";
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A desktop's screen: on the platform's own 800 x 600 the window does not fit,
+    // and the picture would be taken of a window grown again after its start.
+    const fs::path screen = folder / "screen.json";
+    std::ofstream(screen) << R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                          << R"( "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})";
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
     const char* runs_text = std::getenv("ORBELLE_STARTUP_BENCH_RUNS");
     const int runs = std::max(1, runs_text ? std::atoi(runs_text) : 7);
     std::vector<double> program_cpu, bare_cpu, program_mb, bare_mb;

@@ -348,12 +348,10 @@ void MainWindow::start_up() {
     }
     apply_settings_to_window();
 
-    // Sized with the captions of the chosen language in place.
-    fit_to_screen();
-    show();
-    QCoreApplication::processEvents();
-    // The window manager's decoration is known now; a larger one than assumed moves the window in.
-    if (frameGeometry().size() != size() && frameGeometry().size() != fitted_frame_) fit_to_screen();
+    // Shown once the project is in and the commands are free, so that the first
+    // picture is the only one (a window shown locked is drawn again, whole, when
+    // it is unlocked). A question while the project loads brings it up first.
+    show_pending_ = true;
 
     const QString last_project = qs(native_path(settings.project_file));
     if (!last_project.isEmpty() && QFileInfo(last_project).isFile() &&
@@ -376,10 +374,32 @@ void MainWindow::start_up() {
     start_card_watcher();
     ui_unlock();
     if (!settings_problem_.isEmpty()) set_status(settings_problem_);
+    if (show_pending_) show_fitted();
+    // The window manager's decoration, once known, places the window anew: at
+    // once where the platform knows it on showing (before anything is drawn),
+    // else when the window manager has answered.
+    const auto fit_to_decoration = [this] {
+        if (frameGeometry().size() != size() && frameGeometry().size() != fitted_frame_) fit_to_screen();
+    };
+    fit_to_decoration();
+    QCoreApplication::processEvents();
+    fit_to_decoration();
     started_ = true;
+    Q_EMIT first_shown();
 
     if (env_.automatic_update_check && settings.auto_update && !links_.update_base.isEmpty())
         start_updater(static_cast<int>(UpdateMode::automatic_check));
+}
+
+void MainWindow::show_fitted() {
+    show_pending_ = false;
+    sound_panel_->fill_stale_rows();
+    // Sized with the captions of the chosen language and the project's rows in place.
+    // A widget counts in its layout only once shown: sized again right after
+    // showing, before anything is drawn (drawing waits for the event loop).
+    fit_to_screen();
+    show();
+    fit_to_screen();
 }
 
 void MainWindow::fit_to_screen() {
@@ -392,7 +412,7 @@ void MainWindow::fit_to_screen() {
     QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
                    frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
     // Before the first showing the decoration is not known: room for a usual title bar and border.
-    if (!isVisible()) frame = QMargins(4, 32, 4, 4);
+    if (!isVisible() || frameGeometry() == geometry()) frame = QMargins(4, 32, 4, 4);
     const QSize wanted = sizeHint().expandedTo(QSize(client_width, client_height + menuBar()->sizeHint().height()));
     const QRect fitted = fitted_window_geometry(screen->availableGeometry(), wanted, frame,
                                                 minimumSizeHint().boundedTo(smallest_main_window));
@@ -793,6 +813,10 @@ void MainWindow::port_chosen(int index) {
 // ---------------------------------------------------------------- keys ----
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (show_pending_ && event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        show_fitted();
+    }
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->type() != QEvent::ShortcutOverride) return false;
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -132,7 +132,7 @@ public:
     std::function<void()> on_language_loaded;
 
     // Fills the port list at start-up in place of the numbered ports (the
-    // cable commands list the devices present).
+    // cable commands show the stored device and list the ones present later).
     std::function<void()> fill_port_list;
 
     // ---- settings ----
@@ -209,6 +209,8 @@ public:
 Q_SIGNALS:
     // The configuration pages have just been built.
     void configuration_ready();
+    // Start-up has drawn the window for the first time (work that can wait connects here, queued).
+    void first_shown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -266,6 +268,8 @@ private:
 
     bool locked_ = false;
     bool started_ = false;
+    bool show_pending_ = false;  // start-up: not shown yet, a dialog shows the window first
+    void show_fitted();
     bool building_configuration_ = false;
     QString settings_problem_;         // why soundmodul.ini was not used at start-up
     bool settings_write_told_ = false; // a failed settings write was reported

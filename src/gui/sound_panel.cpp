@@ -274,6 +274,7 @@ void SoundPanel::build_rows() {
         for (QWidget* widget : hinted) {
             widget->setAttribute(Qt::WA_Hover);
             widget->installEventFilter(this);
+            row_of_.insert(widget, r);
         }
         // A click into the file-name box chooses a file, as the open button does;
         // a file dropped on it goes into the slot.
@@ -294,8 +295,7 @@ void SoundPanel::bind(ProjectDocument& document, TextLookup text) {
         refresh();
         if (services_.show_memory_use) services_.show_memory_use();
     });
-    retranslate();
-    refresh();
+    retranslate();  // refreshes the rows too
 }
 
 QString SoundPanel::text(int id) const {
@@ -363,8 +363,23 @@ void SoundPanel::refresh() {
     for (int r = 0; r < sound_rows_visible; ++r) {
         const std::size_t at = static_cast<std::size_t>(first + r);
         row_slot_[static_cast<std::size_t>(r)] = at < slots.size() ? slots[at] : 0;
-        fill_row(r);
     }
+    // Before the window is first shown the rows are filled once, when it is
+    // about to be (start-up sets texts, project and page one after another).
+    rows_stale_ = !window()->isVisible();
+    if (!rows_stale_)
+        for (int r = 0; r < sound_rows_visible; ++r) fill_row(r);
+}
+
+void SoundPanel::fill_stale_rows() {
+    if (!rows_stale_) return;
+    rows_stale_ = false;
+    for (int r = 0; r < sound_rows_visible; ++r) fill_row(r);
+}
+
+void SoundPanel::showEvent(QShowEvent* event) {
+    fill_stale_rows();  // a window shown without being told first
+    QWidget::showEvent(event);
 }
 
 QString SoundPanel::shown_file_name(const std::string& path) const {
@@ -419,7 +434,7 @@ void SoundPanel::fill_row(int r) {
     for (QCheckBox* box : row.outputs) named << box;
     for (QCheckBox* box : row.sequences) named << box;
     for (QWidget* control : named) {
-        const QString hint = hint_for(control);
+        const QString hint = hint_for(r, control);
         control->setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0).trimmed());
         control->setAccessibleDescription(hint);
     }
@@ -569,20 +584,11 @@ void SoundPanel::output_toggled(int r, int bit, bool on) {
 
 // ------------------------------------------------------------------- hints ----
 
-int SoundPanel::row_of_control(QObject* control) const {
-    for (int r = 0; r < sound_rows_visible; ++r) {
-        const Row& row = rows_[static_cast<std::size_t>(r)];
-        QList<QObject*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
-        for (QObject* o : row.modes) all << o;
-        for (QObject* o : row.outputs) all << o;
-        for (QObject* o : row.sequences) all << o;
-        if (all.contains(control)) return r;
-    }
-    return -1;
-}
+int SoundPanel::row_of_control(QObject* control) const { return row_of_.value(control, -1); }
 
-QString SoundPanel::hint_for(QWidget* control) const {
-    const int r = row_of_control(control);
+QString SoundPanel::hint_for(QWidget* control) const { return hint_for(row_of_control(control), control); }
+
+QString SoundPanel::hint_for(int r, QWidget* control) const {
     if (r < 0 || document_ == nullptr) return {};
     const int slot = row_slot_[static_cast<std::size_t>(r)];
     if (slot == 0) return {};

@@ -4,6 +4,7 @@
 // and a scroll bar; `row_slot` says which slot each row shows. The rows bind
 // to the project's sound slots: a user's change goes into the project and is
 // reported with edited(); a new project is shown on replaced().
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -114,11 +115,14 @@ public:
     void set_slot_volume(int slot, int volume);
     // The loudness column again (a measurement came in).
     void refresh_loudness();
+    // Fills rows refreshed while the window was hidden (before it is shown).
+    void fill_stale_rows();
     // What pointing at a control of a row shows in the information label.
     QString hint_for(QWidget* control) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -136,6 +140,7 @@ private:
     QString text(int id) const;
     QString row_name(int r) const;
     int row_of_control(QObject* control) const;
+    QString hint_for(int r, QWidget* control) const;
 
     ProjectDocument* document_ = nullptr;
     TextLookup text_;
@@ -147,6 +152,8 @@ private:
     std::array<int, sound_rows_visible> filled_slot_{};
     std::array<int, sound_rows_visible> typing_slot_{};
     std::array<Row, sound_rows_visible> rows_{};
+    // The row of each control that has a hint (looked up on every hover and fill).
+    QHash<const QObject*, int> row_of_;
     QGridLayout* grid_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     QLabel* info_ = nullptr;
@@ -156,6 +163,7 @@ private:
     QLabel* outputs_caption_ = nullptr;
     QLabel* loudness_heading_ = nullptr;
     bool filling_ = false;
+    bool rows_stale_ = false;  // refreshed before the window was shown: not filled yet
     bool sounds_changed_ = false;
     int last_slot_ = 0;
 };

@@ -206,17 +206,22 @@ TEST_F(CardWrite, WritesEverythingAndCounts) {
     // Files that would get the same bytes are left as they are.
     // An older time stamp (any, as long as the file system keeps it) shows a rewrite.
     const fs::file_time_type old_time = fs::last_write_time(card.file("config.cfg")) - std::chrono::hours(48);
-    fs::last_write_time(card.file("config.cfg"), old_time);
-    fs::last_write_time(card.file("sounds.cfg"), old_time);
+    for (const char* name : {"config.cfg", "sounds.cfg", "zor.cfg"}) fs::last_write_time(card.file(name), old_time);
     const CardWriteResult again = write();
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.converted.empty());
     EXPECT_EQ(again.write_counter, 2);
-    EXPECT_EQ(fs::last_write_time(card.file("config.cfg")), old_time);
-    EXPECT_EQ(fs::last_write_time(card.file("sounds.cfg")), old_time);
-    project.set_field(210, "50");  // the master volume, in config.cfg
+    for (const char* name : {"config.cfg", "sounds.cfg", "zor.cfg"})
+        EXPECT_EQ(fs::last_write_time(card.file(name)), old_time) << name;
+    const std::string zor_before = TempDir::read(card.file("zor.cfg"));
+    project.set_field(210, "50");  // the master volume, in config.cfg and zor.cfg
     ASSERT_TRUE(write().ok);
     EXPECT_NE(fs::last_write_time(card.file("config.cfg")), old_time);
+    const std::string zor_after = TempDir::read(card.file("zor.cfg"));
+    ASSERT_GE(zor_after.size(), zor_cfg_min_size);
+    EXPECT_NE(zor_after, zor_before);
+    EXPECT_EQ(static_cast<unsigned char>(zor_after[4]), 0x2C);  // the code of volume 50
+    EXPECT_EQ(static_cast<unsigned char>(zor_after[5]), 1);
 }
 
 TEST_F(CardWrite, BackupWhenTheProjectAsksForIt) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -237,6 +238,29 @@ TEST_F(SoundCheck, MeasuresEverySlot) {
     EXPECT_EQ(project.sound(5).samples, 0u);
     EXPECT_EQ(project.sound(5).length_text, "0:00,000");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A header is read again after its file was written over, even in place with
+// the same size and time stamp (a second check must not go by the first one).
+TEST_F(SoundCheck, FileWrittenOverInPlaceIsMeasuredAgain) {
+    const std::string path = dir.write("over.wav", wav_bytes(with(1, 44100, 16), std::string(8, '\0')));
+    project.sound(1).file = path;
+    ASSERT_TRUE(check_sounds(project, options, ui, test::id_texts()).ok);
+    EXPECT_EQ(project.sound(1).rate, 44100u);
+    EXPECT_EQ(project.sound(1).samples, 4u);
+    const auto stamp = std::filesystem::last_write_time(path);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out << wav_bytes(with(2, 22050, 16), std::string(8, '\0'));
+    }
+    std::filesystem::last_write_time(path, stamp);
+    ASSERT_TRUE(check_sounds(project, options, ui, test::id_texts()).ok);
+    EXPECT_EQ(project.sound(1).rate, 22050u);
+    EXPECT_EQ(project.sound(1).samples, 4u);  // two channels halve, 22050 Hz doubles
+    project.sound(1).samples = 0;
+    ASSERT_TRUE(check_sounds(project, options, ui, test::id_texts()).ok);  // unchanged: the same measure
+    EXPECT_EQ(project.sound(1).rate, 22050u);
+    EXPECT_EQ(project.sound(1).samples, 4u);
 }
 
 TEST_F(SoundCheck, BareNamesAreLookedUpInTheProjectFolder) {

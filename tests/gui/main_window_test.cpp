@@ -2,6 +2,7 @@
 // locking, shell keys, closing and the settings file.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -52,12 +53,64 @@ QAction* language_entry(MainWindow& window, const QString& name) {
     return nullptr;
 }
 
+// Counts the pictures drawn of a window and whether its commands were free at each.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(MainWindow& window) : window_(window) { window.installEventFilter(this); }
+    QList<bool> free_at_paint;
+    QList<QSize> size_at_paint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            free_at_paint << window_.menuBar()->actions().constFirst()->isEnabled();
+            size_at_paint << window_.size();
+        }
+        return false;
+    }
+
+private:
+    MainWindow& window_;
+};
+
 }  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Drawn once at start-up: with the project in, the commands free, at its final size.
+    void start_up_draws_the_window_once() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        MainWindow window(folder.environment());
+        PaintWatch watch(window);
+        window.start_up();
+        QVERIFY(window.isVisible());
+        QCOMPARE(watch.free_at_paint, QList<bool>{true});
+        QCOMPARE(watch.size_at_paint.constFirst(), window.size());
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.free_at_paint.size(), 1);
+    }
+
+    // A window of its own while the last project loads (a question) brings the main window up first.
+    void a_window_while_the_project_loads_shows_the_main_window_first() {
+        ShellFolder folder;
+        const QString project = folder.file(QStringLiteral("last.zor"));
+        QFile(project).open(QIODevice::WriteOnly);
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[FILES]\r\nLASTFILE=" + project.toUtf8() + "\r\n");
+        MainWindow window(folder.environment());
+        bool shown_behind = false;
+        window.set_command_handler(Command::load_last_project, [&](int) {
+            QWidget question(&window, Qt::Dialog);
+            question.show();
+            shown_behind = window.isVisible();
+        });
+        window.start_up();
+        QVERIFY(shown_behind);
+        QVERIFY(window.isVisible());
+    }
+
     void title_is_program_version() {
         ShellFolder folder;
         auto window = folder.start();

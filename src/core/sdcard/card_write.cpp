@@ -93,6 +93,15 @@ std::optional<IoError> write_new_file(const std::string& path, std::string_view 
 
 // Bytes 4 and 5 of zor.cfg, every other byte kept; a shorter file grows with zeros.
 std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) {
+    const unsigned char wanted[2] = {static_cast<unsigned char>(volume_code), 1};
+    // A card whose zor.cfg holds these bytes already is left as it is (no write, no flush).
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) {
+        const std::optional<std::string> held = read_file_bounded(path, 64, OverLimit::truncate);
+        if (held && held->size() >= zor_cfg_min_size && static_cast<unsigned char>((*held)[4]) == wanted[0] &&
+            static_cast<unsigned char>((*held)[5]) == wanted[1])
+            return std::nullopt;
+    }
     errno = 0;
     File f(open_own_file(path, true));
     if (!f) return IoError{errno ? errno : EACCES, path};
@@ -104,14 +113,13 @@ std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) 
     for (long i = size; i < 4; ++i)
         if (std::fputc(0, f.get()) == EOF) return IoError{errno ? errno : EIO, path};
     if (std::fseek(f.get(), 4, SEEK_SET) != 0) return IoError{errno, path};
-    const unsigned char bytes[2] = {static_cast<unsigned char>(volume_code), 1};
-    if (std::fwrite(bytes, 1, 2, f.get()) != 2) return IoError{errno ? errno : EIO, path};
+    if (std::fwrite(wanted, 1, 2, f.get()) != 2) return IoError{errno ? errno : EIO, path};
     if (const int error = flush_to_disk(f.get())) return IoError{error, path};
     if (std::fclose(f.release()) != 0) return IoError{errno ? errno : EIO, path};
     // The card must hold what was written: checked, not assumed.
     const std::optional<std::string> back = read_file_bounded(path, 64, OverLimit::truncate);
-    if (!back || back->size() < zor_cfg_min_size || static_cast<unsigned char>((*back)[4]) != bytes[0] ||
-        static_cast<unsigned char>((*back)[5]) != bytes[1])
+    if (!back || back->size() < zor_cfg_min_size || static_cast<unsigned char>((*back)[4]) != wanted[0] ||
+        static_cast<unsigned char>((*back)[5]) != wanted[1])
         return IoError{EIO, path};
     return std::nullopt;
 }
@@ -273,9 +281,8 @@ CardCountResult count_card_write(const std::string& card_folder, Interaction& ui
     }
     ++counter;
     result.counter = static_cast<int>(counter);
-    // A lost count does no harm.
-    std::error_code ignored;
-    fs::remove(path, ignored);
+    // A lost count does no harm. Written over in place (a link is replaced): a
+    // new folder entry each time would cost the card's folder a flush too.
     write_new_file(path, std::to_string(counter) + crlf);
     return result;
 }

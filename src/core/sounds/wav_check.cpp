@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "core/platform/platform.h"
+#include "core/sounds/sound_fingerprint.h"
 #include "core/text/numbers.h"
 #include "core/text/paths.h"
 
@@ -165,6 +168,34 @@ std::optional<WavChunks> walk_chunks(std::FILE* in, const std::string& head, std
     if (at == file_size && have_fmt) return chunks;
     return std::nullopt;
 }
+
+// Accepted headers by path, with the file's status when read: a file whose
+// status (size, times, file number) is unchanged has the same bytes, so a
+// second check of a project (every card write) reads no header again.
+class HeaderMemo {
+public:
+    WavReadResult read(const std::string& path) {
+        const std::optional<SourceStatus> status = source_status(path);
+        if (status && status->complete) {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (const auto known = headers_.find(path); known != headers_.end() && known->second.first == *status)
+                return known->second.second;
+        }
+        WavReadResult result = read_wav_info(path);
+        if (!result.info || !status || !status->complete) return result;
+        // A status taken after the read, unchanged: the header read is the file's.
+        if (const std::optional<SourceStatus> after = source_status(path); !after || !(*after == *status)) return result;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (headers_.size() >= limit) headers_.clear();
+        headers_[path] = {*status, result};
+        return result;
+    }
+
+private:
+    static constexpr std::size_t limit = 4096;
+    std::mutex mutex_;
+    std::map<std::string, std::pair<SourceStatus, WavReadResult>> headers_;
+};
 
 }  // namespace
 
@@ -322,7 +353,8 @@ SoundCheckResult check_sounds(Project& project, const SoundCheckOptions& options
             continue;
         }
         const std::string path = sound_source_path(s.file, options.project_folder);
-        const WavReadResult wav = read_wav_info(path);
+        static HeaderMemo headers;
+        const WavReadResult wav = headers.read(path);
         if (wav.refusal == WavRefusal::missing) {
             const std::string message = text(text_file) + s.file + text(text_slot) + std::to_string(slot) +
                                         text(text_not_found) + crlf + crlf + text(text_missing_last);

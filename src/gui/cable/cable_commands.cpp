@@ -107,9 +107,12 @@ CableCommands::CableCommands(MainWindow& window)
         choose_port(name);
         refresh_ports();
     });
-    // Filled once at start-up (after the language is loaded), and again when the list opens.
-    window_.fill_port_list = [this] { refresh_ports(); };
-    refresh_ports();
+    // Looking for ports takes a while: at start-up the list shows the stored choice
+    // (after the language is loaded), the ports present follow once the window is
+    // drawn, and again whenever the list opens.
+    window_.fill_port_list = [this] { show_chosen_port(); };
+    connect(&window_, &MainWindow::first_shown, this, [this] { if (!busy()) refresh_ports(); }, Qt::QueuedConnection);
+    show_chosen_port();
 }
 
 QString port_name_of(const QString& typed) {
@@ -137,11 +140,17 @@ void CableCommands::store_setting(const char* key, const QString& value) {
 }
 
 void CableCommands::refresh_ports() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << serial_port_name(info);
+    fill_ports(names);
+}
+
+void CableCommands::show_chosen_port() { fill_ports({}); }
+
+void CableCommands::fill_ports(QStringList names) {
     QComboBox* ports = window_.cable_frame()->port_list();
     const QSignalBlocker block(ports);
     const QString chosen = port_device();
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names << serial_port_name(info);
     names.sort();
     if (!chosen.isEmpty() && !names.contains(chosen)) names << chosen;
     ports->clear();

@@ -5,6 +5,7 @@
 // thread with the window's commands locked.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
 
     // Refills the port list: automatic search, the ports present, the chosen one.
     void refresh_ports();
+    // The list without looking for ports: automatic search and the chosen one.
+    void show_chosen_port();
     // The chosen port's device; empty for the automatic search.
     QString port_device() const;
     void choose_port(const QString& device);
@@ -53,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fill_ports(QStringList names);
     QString setting(const char* key, const char* section = cable_section) const;
     void store_setting(const char* key, const QString& value);
     // What a transfer's job leaves for the window thread.
