@@ -53,7 +53,9 @@ def outside(program, lang_dir, languages):
             env.pop(name, None)
         # xvfb-run picks a free display; dbus-run-session gives a bus of our own, on
         # which the accessibility bus and its registry start when first asked for.
-        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp",
+        # -noreset: the accessibility bus launcher's short visit to the display
+        # would otherwise reset the server just as the program connects.
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1200x24 -nolisten tcp -noreset",
                    "dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inside", copy]
         result = subprocess.run(command + languages, env=env).returncode
         if result == NO_WINDOW:
@@ -199,6 +201,24 @@ def inside(program, languages):
             time.sleep(0.2)
         return None, None
 
+    def display_ready(seconds=30):
+        """xvfb-run can hand over before its server takes connections (seen on a busy machine)."""
+        import socket
+        number = os.environ.get("DISPLAY", ":0").split(":")[-1].split(".")[0]
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+                try:
+                    probe.connect("/tmp/.X11-unix/X" + number)
+                    return True
+                except OSError:
+                    pass
+            time.sleep(0.1)
+        return False
+
+    if not display_ready():
+        print("the display %s never took connections" % os.environ.get("DISPLAY"))
+        return NO_WINDOW
     failed = False
     no_window = False
     for language in languages:
