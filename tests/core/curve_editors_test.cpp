@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../delivered_texts.h"
 #include "core/curves/prop_curve.h"
 #include "core/curves/stage_curve.h"
 #include "core/lang/text_lookup.h"
@@ -13,23 +14,9 @@
 namespace orbelle {
 namespace {
 
-const TextTable& german() {
-    static const TextTable table = [] {
-        TextTable t;
-        t.apply_file(ORBELLE_LANG_DIR "/Deutsch.lang");
-        return t;
-    }();
-    return table;
-}
+const TextTable& german() { return delivered::german(); }
 
-const TextTable& english() {
-    static const TextTable table = [] {
-        TextTable t;
-        t.apply_file(ORBELLE_LANG_DIR "/English.lang");
-        return t;
-    }();
-    return table;
-}
+const TextTable& english() { return delivered::english(); }
 
 // N 128, D 5, H 3; four stages forward (T 160, 190, 230) and three reverse (R 90, 50).
 StageCurveState four_forward_three_reverse() {

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "../delivered_texts.h"
 #include "core/project/startup_project.h"
 #include "core/simulation/offline_render.h"
 #include "gui/qt_text.h"
@@ -24,14 +25,7 @@ using namespace orbelle::gui;
 
 namespace {
 
-const TextTable& english() {
-    static const TextTable table = [] {
-        TextTable t;
-        t.apply_file(ORBELLE_LANG_DIR "/English.lang");
-        return t;
-    }();
-    return table;
-}
+const TextTable& english() { return delivered::english(); }
 
 std::unique_ptr<SimulationWindow> simulation_window() {
     const Project project = startup_new_project();

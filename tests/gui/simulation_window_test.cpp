@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 
+#include "../delivered_texts.h"
 #include "core/model/list_controls.h"
 #include "core/project/startup_project.h"
 #include "core/simulation/offline_render.h"
@@ -42,14 +43,7 @@ struct Dialogs : ProjectDialogs {
     }
 };
 
-const TextTable& english() {
-    static const TextTable table = [] {
-        TextTable t;
-        t.apply_file(ORBELLE_LANG_DIR "/English.lang");
-        return t;
-    }();
-    return table;
-}
+const TextTable& english() { return delivered::english(); }
 QString en(int id) { return qs(english()[id]); }
 
 // Synthetic sounds for a project: constant buffers of the given length.
