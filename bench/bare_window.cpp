@@ -1,8 +1,11 @@
-// The yardstick of startup_bench: a bare Qt window with a tab widget, started
-// and drawn into FILE the way `orbelle --screenshot FILE` draws its first window.
+// The yardstick of startup_bench: a bare Qt window with a tab widget, started,
+// shown and its first picture saved into FILE the way `orbelle --first-picture FILE`
+// saves its own.
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 
 int main(int argc, char** argv) {
@@ -16,5 +19,6 @@ int main(int argc, char** argv) {
     window.resize(800, 600);
     window.show();
     QCoreApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    // The picture as shown, taken from the screen the way `orbelle --first-picture` takes it.
+    return window.screen()->grabWindow(window.winId()).save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

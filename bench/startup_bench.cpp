@@ -1,6 +1,6 @@
-// Start-up: `orbelle --screenshot FILE` (start, first window drawn) against a
-// bare Qt window with a tab widget drawn the same way (bare_window), in turns
-// within one run. Each is measured the moment its picture file is closed:
+// Start-up: `orbelle --first-picture FILE` (start, first window shown, its picture
+// taken from the screen) against a bare Qt window with a tab widget shown and
+// taken the same way (bare_window), in turns within one run. Each is measured the moment its picture file is closed:
 // the CPU time of all its threads so far (user + system) and its peak memory
 // (VmHWM); what it does to shut down is not counted. Counters: the median of
 // each, the ratio of the CPU times (goal at most 1.5) and the peak memory (goal
@@ -124,7 +124,7 @@ void StartToFirstWindow(benchmark::State& state) {
     bool ok = true;
     for (auto _ : state) {
         for (int i = 0; i < runs; ++i) {
-            const Start p = run(orbelle, {"--screenshot", picture.string()}, picture);
+            const Start p = run(orbelle, {"--first-picture", picture.string()}, picture);
             const Start b = run(bare, {picture.string()}, picture);
             ok = ok && p.ok && b.ok;
             program_cpu.push_back(p.cpu_seconds);

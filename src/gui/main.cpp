@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
+#include <QPixmap>
 #include <QStringList>
 #include <filesystem>
 #include <iostream>
@@ -55,8 +57,9 @@ int main(int argc, char** argv) {
     // (1..7) and configuration page K (1..12), draw the window into FILE and end.
     // "--screenshot DIR": draw every main page and every configuration page and
     // sub-tab into PNG files in DIR (a name without suffix; made when missing).
-    if (!options.screenshot.empty()) {
-        if (const std::string folder = orbelle::gui::missing_screenshot_folder(options.screenshot); !folder.empty()) {
+    for (const std::string& picture : {options.screenshot, options.first_picture}) {
+        if (picture.empty()) continue;
+        if (const std::string folder = orbelle::gui::missing_screenshot_folder(picture); !folder.empty()) {
             std::cerr << "orbelle: " << orbelle::gui::terminal_texts(program_folder(), options.language)[1063]
                       << folder << "\n";
             return 1;
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
 
     orbelle::gui::ShellEnvironment environment;
     environment.language = orbelle::gui::qs(options.language);
-    if (!options.screenshot.empty()) environment.automatic_update_check = false;
+    if (!options.screenshot.empty() || !options.first_picture.empty()) environment.automatic_update_check = false;
     // An installed program keeps its language and settings files in ../share/orbelle.
     environment.program_folder = orbelle::gui::qs(orbelle::data_folder(orbelle::gui::ss(QApplication::applicationDirPath())));
     orbelle::gui::MainWindow window(environment);
@@ -90,6 +93,15 @@ int main(int argc, char** argv) {
         (!orbelle::gui::is_single_screenshot(options.screenshot) || options.config_page >= 1))
         window.build_configuration();
     window.start_up();
+    // "--first-picture FILE": the window as start_up() put it on the screen, taken
+    // from there: nothing is laid out or drawn again, and nothing queued behind the
+    // first picture (the search for serial ports) runs before it is taken.
+    if (!options.first_picture.empty()) {
+        QScreen* screen = window.screen();
+        if (screen && screen->grabWindow(window.winId()).save(orbelle::gui::qs(options.first_picture))) return 0;
+        std::cerr << "orbelle: " << orbelle::gui::ss(window.text(1064)) << options.first_picture << "\n";
+        return 1;
+    }
     if (options.screenshot.empty()) {
         // A project named on the command line (a double click on a .zor file):
         // read from Qt's arguments, which no longer hold Qt's own options.

@@ -12,6 +12,7 @@ namespace {
 constexpr int text_usage = 1060;
 constexpr int text_without_options = 1061;
 constexpr int text_screenshot = 1062;
+constexpr int text_first_picture = 1059;
 constexpr int text_language = 1066;
 constexpr int text_options = 1018;
 constexpr int text_version = 1012;
@@ -39,6 +40,7 @@ ShellOptions parse_shell_options(const std::vector<std::string>& arguments) {
         else if (a == "--language") options.language = value_after(i);
         else if (a.rfind("--language=", 0) == 0) options.language = a.substr(11);
         else if (a == "--screenshot") options.screenshot = value_after(i);
+        else if (a == "--first-picture") options.first_picture = value_after(i);
         else if (a == "--page") options.page = static_cast<int>(leading_number(value_after(i)));
         else if (a == "--config-page") options.config_page = static_cast<int>(leading_number(value_after(i)));
         else if (!a.empty() && a[0] != '-') options.project = a;
@@ -59,6 +61,7 @@ std::string shell_help_text(const TextTable& texts) {
     text += help_line("--language NAME", texts[text_language]);
     text += help_line("PROJECT.zor", texts[text_project_argument]);
     text += help_line("--screenshot FILE|FOLDER", texts[text_screenshot]);
+    text += help_line("--first-picture FILE", texts[text_first_picture]);
     text += help_line("--version", texts[text_version]);
     text += help_line("--help", texts[text_help]);
     return text;

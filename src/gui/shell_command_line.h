@@ -13,6 +13,7 @@ struct ShellOptions {
     bool help = false;
     std::string language;    // --language NAME: the interface language of this start
     std::string screenshot;  // --screenshot FILE
+    std::string first_picture;  // --first-picture FILE
     int page = 0;            // --page N
     int config_page = 0;     // --config-page K
     std::string project;     // a project file to open (a desktop's double click)

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -91,6 +94,19 @@ private Q_SLOTS:
         QCOMPARE(watch.size_at_paint.constFirst(), window.size());
         QCoreApplication::processEvents();
         QCOMPARE(watch.free_at_paint.size(), 1);
+    }
+
+    // The picture on the screen after start-up is the finished window: what the
+    // window draws of itself afterwards is the same, pixel for pixel.
+    void first_picture_on_the_screen_is_the_finished_window() {
+        ShellFolder folder;
+        folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n");
+        MainWindow window(folder.environment());
+        window.start_up();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.size(), window.size());
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), window.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // A window of its own while the last project loads (a question) brings the main window up first.
@@ -672,10 +688,31 @@ private Q_SLOTS:
         const auto english = run({QStringLiteral("--language"), QStringLiteral("English"), QStringLiteral("--help")});
         QVERIFY2(english.second.startsWith(QStringLiteral("Usage: orbelle")), qPrintable(english.second));
         QVERIFY(english.second.contains(QStringLiteral("--screenshot FILE|FOLDER")));
-        const auto screenshot = run({QStringLiteral("--screenshot"), QStringLiteral("/no/such/folder/shot.png")});
-        QCOMPARE(screenshot.first, 1);
-        QVERIFY2(screenshot.second.contains(QStringLiteral("/no/such/folder")), qPrintable(screenshot.second));
-        QVERIFY2(screenshot.second.contains(QStringLiteral("existiert nicht")), qPrintable(screenshot.second));
+        QVERIFY(english.second.contains(QStringLiteral("--first-picture FILE")));
+        for (const QString option : {QStringLiteral("--screenshot"), QStringLiteral("--first-picture")}) {
+            const auto refused = run({option, QStringLiteral("/no/such/folder/shot.png")});
+            QCOMPARE(refused.first, 1);
+            QVERIFY2(refused.second.contains(QStringLiteral("/no/such/folder")), qPrintable(refused.second));
+            QVERIFY2(refused.second.contains(QStringLiteral("existiert nicht")), qPrintable(refused.second));
+        }
+    }
+
+    // orbelle --first-picture FILE starts, saves the window as first shown and ends.
+    void first_picture_option_saves_the_shown_window() {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/orbelle");
+        if (!QFile::exists(program)) QSKIP("orbelle is not built beside the tests");
+        ShellFolder folder;
+        const QString picture = folder.file(QStringLiteral("first.png"));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(program, {QStringLiteral("--first-picture"), picture});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QImage image(picture);
+        QVERIFY2(!image.isNull(), qPrintable(picture));
+        QVERIFY(image.width() >= 640 && image.height() >= 480);
     }
 };
 

@@ -100,8 +100,15 @@ TEXTS = [
     (1058, "Sequenz importiert: ", "Sequence imported: ", "after a sequence import; followed by the path", STATUS),
 
     # --- the program's command line -------------------------------------------
-    (1060, "Aufruf: orbelle [--language NAME] [--screenshot DATEI|ORDNER [--page N] [--config-page K]]",
-     "Usage: orbelle [--language NAME] [--screenshot FILE|FOLDER [--page N] [--config-page K]]",
+    (1059, "starten, das erste Bild des Fensters, wie es gezeigt wurde, als Bild speichern (das Format nach der "
+           "Endung, etwa .png) und enden; nichts wird neu gezeichnet (zum Messen des Starts)",
+     "start, save the window's first picture as it was shown as an image (the format by "
+     "its suffix, such as .png) and end; nothing is drawn again (for measuring the start-up)",
+     "orbelle --help: --first-picture", CLI),
+    (1060, "Aufruf: orbelle [--language NAME] [--screenshot DATEI|ORDNER [--page N] [--config-page K]] "
+           "[--first-picture DATEI]",
+     "Usage: orbelle [--language NAME] [--screenshot FILE|FOLDER [--page N] [--config-page K]] "
+     "[--first-picture FILE]",
      "orbelle --help, first line", CLI),
     (1061, "Ohne Optionen öffnet orbelle das Hauptfenster mit dem zuletzt geöffneten Projekt.",
      "Without options orbelle opens the main window with the last project.", "orbelle --help", CLI),
