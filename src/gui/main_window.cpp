@@ -297,7 +297,7 @@ ConfigPages* MainWindow::config_pages() {
 void MainWindow::register_lockable(QWidget* widget) {
     if (widget == nullptr) return;
     lockables_.push_back(widget);
-    if (locked_) widget->setEnabled(false);
+    if (locked_ && !pages_lock_pending_) widget->setEnabled(false);
 }
 
 QString MainWindow::text(int id) const { return qs(text_table_[id]); }
@@ -644,12 +644,20 @@ void MainWindow::ui_lock() {
     for (QAction* menu : menuBar()->actions()) menu->setEnabled(false);
     menus_.toolbar->setEnabled(false);
     cable_frame_->port_list()->setEnabled(false);
-    main_tabs_->setEnabled(false);
-    config_panel_->tab_strip()->setEnabled(false);
-    for (const QPointer<QWidget>& widget : lockables_)
-        if (widget) widget->setEnabled(false);
     cable_frame_->cable_button()->setEnabled(false);
+    // The pages (hundreds of controls) are reached only in a shown window: before
+    // the first showing they are locked only if the window is shown while locked.
+    if (isVisible()) lock_pages(true);
+    else pages_lock_pending_ = true;
     QCoreApplication::processEvents();
+}
+
+void MainWindow::lock_pages(bool locked) {
+    pages_lock_pending_ = false;
+    main_tabs_->setEnabled(!locked);
+    config_panel_->tab_strip()->setEnabled(!locked);
+    for (const QPointer<QWidget>& widget : lockables_)
+        if (widget) widget->setEnabled(!locked);
 }
 
 void MainWindow::ui_unlock() {
@@ -659,10 +667,8 @@ void MainWindow::ui_unlock() {
     for (QAction* menu : menuBar()->actions()) menu->setEnabled(true);
     menus_.toolbar->setEnabled(true);
     cable_frame_->port_list()->setEnabled(true);
-    main_tabs_->setEnabled(true);
-    config_panel_->tab_strip()->setEnabled(true);
-    for (const QPointer<QWidget>& widget : lockables_)
-        if (widget) widget->setEnabled(true);
+    if (pages_lock_pending_) pages_lock_pending_ = false;
+    else lock_pages(false);
     cable_frame_->cable_button()->setEnabled(true);
     // The card commands follow the card, as the watcher last saw it.
     if (card_watcher_running()) set_card_commands_enabled(card_present);
@@ -1012,6 +1018,11 @@ Answer MainWindow::save_question() {
     const Answer answer = dialogs_->ask_yes_no_cancel(this, text(271), message);
     if (answer == Answer::yes && has_command_handler(Command::save_project)) run_command(Command::save_project);
     return answer;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    if (pages_lock_pending_) lock_pages(true);
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

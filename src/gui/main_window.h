@@ -215,6 +215,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void seed_user_settings();
@@ -266,7 +267,9 @@ private:
     QVector<QPointer<QWidget>> lockables_;
     QVector<QAction*> drive_actions_;
 
+    void lock_pages(bool locked);
     bool locked_ = false;
+    bool pages_lock_pending_ = false;  // locked before the first showing: the pages are locked when shown
     bool started_ = false;
     bool show_pending_ = false;  // start-up: not shown yet, a dialog shows the window first
     void show_fitted();

@@ -26,6 +26,7 @@
 #include "gui/error_message.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
+#include "gui/widgets/check_cell.h"
 #include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
@@ -247,14 +248,14 @@ void SoundPanel::build_rows() {
             if (on) mode_chosen(r, m);
         });
         for (int n = 0; n < 12; ++n) {
-            auto* box = new QCheckBox(parent);
+            auto* box = new CheckCell(parent);
             box->setObjectName(QStringLiteral("chk_ausgang%1_%2").arg(n + 1).arg(r));
             grid_->addWidget(box, line, col_output + n, Qt::AlignCenter);
             connect(box, &QCheckBox::toggled, this, [this, r, n](bool on) { output_toggled(r, n, on); });
             row.outputs[static_cast<std::size_t>(n)] = box;
         }
         for (int k = 0; k < 4; ++k) {
-            auto* box = new QCheckBox(parent);
+            auto* box = new CheckCell(parent);
             box->setObjectName(QStringLiteral("chk_sequenz%1_%2").arg(k + 1).arg(r));
             grid_->addWidget(box, line, col_sequence + k, Qt::AlignCenter);
             connect(box, &QCheckBox::toggled, this, [this, r, k](bool on) { output_toggled(r, 12 + k, on); });

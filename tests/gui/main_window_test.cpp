@@ -117,14 +117,19 @@ private Q_SLOTS:
         folder.write_settings("[SETTINGS]\r\nLANGUAGE=Deutsch\r\n[FILES]\r\nLASTFILE=" + project.toUtf8() + "\r\n");
         MainWindow window(folder.environment());
         bool shown_behind = false;
+        bool pages_free_behind = true;
         window.set_command_handler(Command::load_last_project, [&](int) {
             QWidget question(&window, Qt::Dialog);
             question.show();
             shown_behind = window.isVisible();
+            // Shown while the project loads: its pages are locked as well.
+            pages_free_behind = window.main_tabs()->isEnabled();
         });
         window.start_up();
         QVERIFY(shown_behind);
+        QVERIFY(!pages_free_behind);
         QVERIFY(window.isVisible());
+        QVERIFY(window.main_tabs()->isEnabled());
     }
 
     void title_is_program_version() {

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "gui/sounds/sound_file_dialog.h"
 #include "gui/sounds/sound_player.h"
 #include "gui/sounds/sound_slot_table.h"
+#include "gui/widgets/check_cell.h"
 #include "gui/widgets/tab_strip.h"
 #include "sound_fixture.h"
 
@@ -225,6 +227,46 @@ private Q_SLOTS:
         auto* heading = w.panel().findChild<QLabel*>(QStringLiteral("lab_ausgang_3"));
         QVERIFY(heading != nullptr);
         QCOMPARE(heading->toolTip(), de(51) + QStringLiteral(" 3 (Horn)"));
+    }
+
+    // The rows' boxes draw a kept picture of their look: each state looks as a
+    // plain check box in that state, and a box that changes state changes picture.
+    void check_cells_look_like_check_boxes_data() {
+        QTest::addColumn<Qt::CheckState>("state");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("unchecked") << Qt::Unchecked << true << false;
+        QTest::newRow("checked") << Qt::Checked << true << false;
+        QTest::newRow("partly") << Qt::PartiallyChecked << true << false;
+        QTest::newRow("checked, disabled") << Qt::Checked << false << false;
+        QTest::newRow("unchecked, focused") << Qt::Unchecked << true << true;
+        QTest::newRow("checked, focused") << Qt::Checked << true << true;
+    }
+    void check_cells_look_like_check_boxes() {
+        QFETCH(Qt::CheckState, state);
+        QFETCH(bool, enabled);
+        QFETCH(bool, focused);
+        QWidget window;
+        auto* plain = new QCheckBox(&window);
+        auto* cell = new CheckCell(&window);
+        cell->move(40, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Drawn once as it starts, so that a kept picture of another look exists.
+        const QImage before = cell->grab().toImage();
+        for (QCheckBox* box : {plain, static_cast<QCheckBox*>(cell)}) {
+            box->setTristate(state == Qt::PartiallyChecked);
+            box->setCheckState(state);
+            box->setEnabled(enabled);
+        }
+        const auto picture = [&](QCheckBox* box) {
+            if (focused) box->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+            return box->grab().toImage();
+        };
+        const QImage expected = picture(plain);
+        QCOMPARE(picture(cell), expected);
+        if (state != Qt::Unchecked || !enabled) QVERIFY(picture(cell) != before);
     }
 
     void delete_button_empties_the_slot() {
