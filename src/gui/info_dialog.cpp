@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "gui/widgets/program_icon.h"
+
 namespace orbelle::gui {
 
 namespace {
@@ -46,7 +48,7 @@ InfoDialog::InfoDialog(const QString& version, const ShellLinks& links, QWidget*
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("pic_logo"));
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/orbelle.svg")).pixmap(56, 56));
+    icon->setPixmap(program_icon(QStringLiteral("orbelle")).pixmap(56, 56));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
     top->addSpacing(12);

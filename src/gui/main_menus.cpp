@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "gui/caption_bindings.h"
+#include "gui/widgets/program_icon.h"
 
 namespace orbelle::gui {
 
@@ -161,7 +162,7 @@ void MainMenus::build(QMainWindow* window) {
         if (entry.icon == nullptr) {
             action = toolbar->addSeparator();
         } else {
-            action = toolbar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.icon))),
+            action = toolbar->addAction(program_icon(QLatin1String(entry.icon)),
                                         QString::fromUtf8(entry.tooltip));
             action->setToolTip(QString::fromUtf8(entry.tooltip));
         }

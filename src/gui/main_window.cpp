@@ -47,11 +47,12 @@
 #include "gui/shell_frames.h"
 #include "gui/sound_panel.h"
 #include "gui/widgets/memory_bar.h"
+#include "gui/widgets/program_icon.h"
 #include "gui/widgets/tab_strip.h"
 #include "gui/window_fit.h"
 
 // The icons live in a static library, whose resources must be registered by hand.
-static void init_shell_resources() { Q_INIT_RESOURCE(orbelle); }
+static void init_shell_resources() { Q_INIT_RESOURCE(orbelle_icons); }
 
 namespace orbelle::gui {
 
@@ -154,7 +155,7 @@ MainWindow::MainWindow(ShellEnvironment environment, QWidget* parent)
     document_ = new ProjectDocument(startup_project(decimal_separator()), this);
     connect(document_, &ProjectDocument::changed, this, &MainWindow::mark_project_changed);
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orbelle.svg")));
+    QApplication::setWindowIcon(program_icon(QStringLiteral("orbelle")));
     menus_.build(this);
     build_layout();
     menus_.bind_captions(bindings_);
@@ -219,8 +220,8 @@ void MainWindow::build_layout() {
     layout->addLayout(bottom);
     setCentralWidget(central);
 
-    card_frame_->write_button()->setIcon(QIcon(QStringLiteral(":/icons/sd_card.svg")));
-    cable_frame_->transfer_button()->setIcon(QIcon(QStringLiteral(":/icons/cable.svg")));
+    card_frame_->write_button()->setIcon(program_icon(QStringLiteral("sd_card")));
+    cable_frame_->transfer_button()->setIcon(program_icon(QStringLiteral("cable")));
 
     connect(main_tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) show_main_page(index + 1);
