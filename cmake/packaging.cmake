@@ -20,6 +20,9 @@ if(ORBELLE_BUILD_GUI)
   # The window program is a component of its own, so the command-line part
   # can be installed (and tested) without it: --component Unspecified.
   install(TARGETS orbelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gui)
+  # Its Qt Multimedia part, where the program looks for it (CMakeLists.txt); not executable.
+  install(TARGETS orbelle_media LIBRARY DESTINATION ${ORBELLE_MEDIA_INSTALL_DIR} COMPONENT gui
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   install(FILES ${CMAKE_SOURCE_DIR}/data/orbelle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gui)
   install(FILES ${CMAKE_SOURCE_DIR}/src/gui/resources/icons/orbelle.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT gui)
@@ -102,6 +105,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's offscreen and xcb platform plugins live in their own package.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# The simulation's joystick input opens libSDL2 when it starts, where installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 if(WIN32 AND ORBELLE_BUILD_GUI)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
 else()

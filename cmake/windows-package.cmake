@@ -6,6 +6,7 @@ find_program(ORBELLE_WINDEPLOYQT windeployqt HINTS "${Qt6_DIR}/../../../bin" REQ
 install(CODE "
   execute_process(COMMAND \"${ORBELLE_WINDEPLOYQT}\" --release --no-translations --no-compiler-runtime
                           \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/orbelle.exe\"
+                          \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:orbelle_media>\"
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR \"windeployqt failed: \${result}\")

@@ -17,7 +17,9 @@
 #include "gui/simulation/simulation_window.h"
 
 #ifdef ORBELLE_HAVE_SDL2
-#include <SDL.h>
+#include "gui/simulation/sdl_library.h"
+// SDL's virtual-joystick calls, from the library the program opened.
+#define SDL_CALL(name) reinterpret_cast<decltype(&SDL_##name)>(sdl_function("SDL_" #name))
 #endif
 
 using namespace orbelle;
@@ -78,6 +80,7 @@ private Q_SLOTS:
 
 #ifdef ORBELLE_HAVE_SDL2
     void virtual_transmitter_drives_the_simulation() {
+        if (!JoystickInput::sdl_available()) QSKIP("libSDL2 is not installed");
         JoystickInput input;
         QVERIFY(input.running());
         auto window = simulation_window();
@@ -97,32 +100,32 @@ private Q_SLOTS:
         QCOMPARE(slider->value(), start);
 
         // Plugging in is noticed without a restart.
-        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 4, 6, 0);
-        QVERIFY2(index >= 0, SDL_GetError());
+        const int index = SDL_CALL(JoystickAttachVirtual)(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 4, 6, 0);
+        QVERIFY2(index >= 0, SDL_CALL(GetError)());
         input.poll();
         QCOMPARE(devices.count(), 1);
         QCOMPARE(input.device_count(), 1);
-        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+        SDL_Joystick* stick = SDL_CALL(JoystickFromInstanceID)(SDL_CALL(JoystickGetDeviceInstanceID)(index));
         QVERIFY(stick);
 
         // The assigned axis drives the slider over its whole range; another axis does nothing.
-        SDL_JoystickSetVirtualAxis(stick, 1, 32767);
+        SDL_CALL(JoystickSetVirtualAxis)(stick, 1, 32767);
         input.poll();
         QCOMPARE(slider->value(), slider->maximum());
-        SDL_JoystickSetVirtualAxis(stick, 1, -32768);
+        SDL_CALL(JoystickSetVirtualAxis)(stick, 1, -32768);
         input.poll();
         QCOMPARE(slider->value(), slider->minimum());
-        SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+        SDL_CALL(JoystickSetVirtualAxis)(stick, 0, 32767);
         input.poll();
         QCOMPARE(slider->value(), slider->minimum());
 
         // The assigned button presses the simulation's button once per press.
-        SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
+        SDL_CALL(JoystickSetVirtualButton)(stick, 2, SDL_PRESSED);
         input.poll();
-        SDL_JoystickSetVirtualButton(stick, 2, SDL_RELEASED);
+        SDL_CALL(JoystickSetVirtualButton)(stick, 2, SDL_RELEASED);
         input.poll();
         QCOMPARE(drive_clicks.count(), 1);
-        SDL_JoystickSetVirtualButton(stick, 3, SDL_PRESSED);
+        SDL_CALL(JoystickSetVirtualButton)(stick, 3, SDL_PRESSED);
         input.poll();
         QCOMPARE(drive_clicks.count(), 1);
 
@@ -130,21 +133,21 @@ private Q_SLOTS:
         JoystickDialog dialog(input, JoystickAssignment{}, english());
         QVERIFY(dialog.status()->text().contains(QStringLiteral("Connected: ")));
         dialog.listen_for(QStringLiteral("slider2"));
-        SDL_JoystickSetVirtualAxis(stick, 3, 8000);
+        SDL_CALL(JoystickSetVirtualAxis)(stick, 3, 8000);
         input.poll();
         QVERIFY(dialog.assignment().axes.empty());
-        SDL_JoystickSetVirtualAxis(stick, 3, 30000);
+        SDL_CALL(JoystickSetVirtualAxis)(stick, 3, 30000);
         input.poll();
         QCOMPARE(dialog.assignment().axes.at(3), QStringLiteral("slider2"));
         QVERIFY(dialog.listening().isEmpty());
         QCOMPARE(dialog.table()->item(1, 1)->text(), QStringLiteral("Axis 4"));
         dialog.listen_for(QStringLiteral("sound5"));
-        SDL_JoystickSetVirtualButton(stick, 5, SDL_PRESSED);
+        SDL_CALL(JoystickSetVirtualButton)(stick, 5, SDL_PRESSED);
         input.poll();
         QCOMPARE(dialog.assignment().buttons.at(5), QStringLiteral("sound5"));
 
         // Unplugging is noticed too.
-        QCOMPARE(SDL_JoystickDetachVirtual(index), 0);
+        QCOMPARE(SDL_CALL(JoystickDetachVirtual)(index), 0);
         input.poll();
         QCOMPARE(devices.count(), 2);
         QCOMPARE(input.device_count(), 0);

@@ -5,8 +5,6 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QtTest>
 #include <cmath>
 #include <map>
@@ -15,6 +13,7 @@
 #include "core/model/list_controls.h"
 #include "core/project/startup_project.h"
 #include "core/simulation/offline_render.h"
+#include "gui/media/media_loader.h"
 #include "gui/qt_text.h"
 #include "gui/simulation/simulation_command.h"
 #include "gui/simulation/simulation_window.h"
@@ -173,7 +172,7 @@ private Q_SLOTS:
     }
 
     void without_audio_device_the_window_says_so_and_works_silently() {
-        if (!QMediaDevices::defaultAudioOutput().isNull()) QSKIP("this machine has an audio device");
+        if (media_backend() && media_backend()->default_output()) QSKIP("this machine has an audio device");
         Sounds sounds;
         sounds.add(3);
         auto dialogs = std::make_shared<Dialogs>();

@@ -1,75 +1,40 @@
 #include "gui/simulation/audio_output.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QIODevice>
-#include <QMediaDevices>
 #include <QThread>
 #include <algorithm>
 
 #include "core/simulation/mixer.h"
+#include "gui/media/media_loader.h"
 
 namespace orbelle::gui {
 
 namespace {
 
 // About 50 ms of sound in the device's buffer, and at most 200 ms waiting here.
-constexpr qsizetype sink_buffer_bytes = mixer_output_rate / 20 * 2;
+constexpr int sink_buffer_bytes = mixer_output_rate / 20 * 2;
 constexpr std::size_t queue_limit = mixer_output_rate / 5;
 
-// What the sink reads: the queue, topped up with silence when the ticks lag.
-class QueueDevice : public QIODevice {
-public:
-    explicit QueueDevice(std::shared_ptr<SampleQueue> queue) : queue_(std::move(queue)) {}
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return sink_buffer_bytes + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 max_size) override {
-        const std::size_t count = static_cast<std::size_t>(max_size / 2);
-        queue_->pop(std::span<std::int16_t>(reinterpret_cast<std::int16_t*>(data), count));
-        return static_cast<qint64>(count * 2);
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    std::shared_ptr<SampleQueue> queue_;
-};
-
-// Lives on the audio thread; creates, runs and ends the sink there.
+// Lives on the audio thread; opens, runs and ends the sink there.
 class SinkWorker : public QObject {
 public:
-    SinkWorker(QAudioDevice device, std::shared_ptr<SampleQueue> queue)
-        : device_(std::move(device)), queue_(std::move(queue)) {}
-    ~SinkWorker() override { halt(); }
+    SinkWorker(media::Backend& backend, QByteArray device, std::shared_ptr<SampleQueue> queue)
+        : backend_(backend), device_(std::move(device)), queue_(std::move(queue)) {}
 
     // False when the device refuses the format or cannot be opened.
     bool begin() {
-        QAudioFormat format;
-        format.setSampleRate(mixer_output_rate);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        source_ = new QueueDevice(queue_);
-        source_->open(QIODevice::ReadOnly);
-        sink_ = new QAudioSink(device_, format);
-        sink_->setBufferSize(sink_buffer_bytes);
-        sink_->start(source_);
-        return sink_->error() == QAudio::NoError;
-    }
-    void halt() {
-        if (sink_) sink_->stop();
-        delete sink_;
-        sink_ = nullptr;
-        delete source_;
-        source_ = nullptr;
+        // The sink reads the queue, topped up with silence when the ticks lag.
+        sink_ = backend_.open_sink(device_, mixer_output_rate, sink_buffer_bytes,
+                                   [queue = queue_](std::int16_t* out, std::size_t count) {
+                                       queue->pop(std::span<std::int16_t>(out, count));
+                                   });
+        return sink_ != nullptr;
     }
 
 private:
-    QAudioDevice device_;
+    media::Backend& backend_;
+    QByteArray device_;
     std::shared_ptr<SampleQueue> queue_;
-    QAudioSink* sink_ = nullptr;
-    QueueDevice* source_ = nullptr;
+    std::unique_ptr<media::SampleSink> sink_;
 };
 
 }  // namespace
@@ -106,16 +71,18 @@ AudioOutput::~AudioOutput() { stop(); }
 
 bool AudioOutput::start() {
     if (running_) return true;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    // Without the media module there is no device either.
+    media::Backend* backend = media_backend();
+    const std::optional<media::OutputDevice> device = backend ? backend->default_output() : std::nullopt;
+    if (!device) {
         error_ = QStringLiteral("no audio output device");
         return false;
     }
-    device_name_ = device.description();
+    device_name_ = device->description;
     queue_ = std::make_shared<SampleQueue>();
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("simulation audio"));
-    auto* worker = new SinkWorker(device, queue_);
+    auto* worker = new SinkWorker(*backend, device->id, queue_);
     worker->moveToThread(thread_);
     worker_ = worker;
     thread_->start();

@@ -1,8 +1,8 @@
 #pragma once
-// Sound output of the simulation: a QAudioSink on its own thread pulls 16-bit
-// mono samples at 44100 Hz from a small queue that the window's ticks fill.
-// Without an audio device nothing is started and the queue is simply dropped,
-// so the simulation runs on silently.
+// Sound output of the simulation: a sink of the media module on its own thread
+// pulls 16-bit mono samples at 44100 Hz from a small queue that the window's
+// ticks fill. Without an audio device (or the module) nothing is started and
+// the queue is simply dropped, so the simulation runs on silently.
 #include <QObject>
 #include <QString>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "gui/simulation/simulation_window.h"
 
 #ifdef ORBELLE_HAVE_SDL2
-#include <SDL.h>
+#include "gui/simulation/sdl_library.h"
 #endif
 
 namespace orbelle::gui {
@@ -76,9 +76,9 @@ void JoystickAssignment::assign_button(int button, const QString& target) {
 
 // ------------------------------------------------------------------ input ----
 
-bool JoystickInput::built_with_sdl() {
+bool JoystickInput::sdl_available() {
 #ifdef ORBELLE_HAVE_SDL2
-    return true;
+    return sdl_joystick_api() != nullptr;
 #else
     return false;
 #endif
@@ -86,9 +86,11 @@ bool JoystickInput::built_with_sdl() {
 
 JoystickInput::JoystickInput(QObject* parent) : QObject(parent) {
 #ifdef ORBELLE_HAVE_SDL2
+    const SdlJoystickApi* sdl = sdl_joystick_api();
+    if (!sdl) return;
     // The simulation window has the focus, not SDL: read the sticks anyway.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    running_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    running_ = sdl->InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     if (!running_) return;
     // Devices present at the start arrive as "added" events on the first poll.
     timer_ = new QTimer(this);
@@ -100,16 +102,17 @@ JoystickInput::JoystickInput(QObject* parent) : QObject(parent) {
 JoystickInput::~JoystickInput() {
 #ifdef ORBELLE_HAVE_SDL2
     if (!running_) return;
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
-            SDL_JoystickClose(stick);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    const SdlJoystickApi* sdl = sdl_joystick_api();
+    for (int i = 0; i < sdl->NumJoysticks(); ++i)
+        if (SDL_Joystick* stick = sdl->JoystickFromInstanceID(sdl->JoystickGetDeviceInstanceID(i)))
+            sdl->JoystickClose(stick);
+    sdl->QuitSubSystem(SDL_INIT_JOYSTICK);
 #endif
 }
 
 int JoystickInput::device_count() const {
 #ifdef ORBELLE_HAVE_SDL2
-    return running_ ? SDL_NumJoysticks() : 0;
+    return running_ ? sdl_joystick_api()->NumJoysticks() : 0;
 #else
     return 0;
 #endif
@@ -119,7 +122,7 @@ QString JoystickInput::device_names() const {
     QStringList names;
 #ifdef ORBELLE_HAVE_SDL2
     for (int i = 0; i < device_count(); ++i)
-        if (const char* name = SDL_JoystickNameForIndex(i)) names << QString::fromUtf8(name);
+        if (const char* name = sdl_joystick_api()->JoystickNameForIndex(i)) names << QString::fromUtf8(name);
 #endif
     return names.join(QStringLiteral(", "));
 }
@@ -127,16 +130,17 @@ QString JoystickInput::device_names() const {
 void JoystickInput::poll() {
 #ifdef ORBELLE_HAVE_SDL2
     if (!running_) return;
-    SDL_JoystickUpdate();
+    const SdlJoystickApi* sdl = sdl_joystick_api();
+    sdl->JoystickUpdate();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl->PollEvent(&event)) {
         switch (event.type) {
         case SDL_JOYDEVICEADDED:
-            SDL_JoystickOpen(event.jdevice.which);
+            sdl->JoystickOpen(event.jdevice.which);
             Q_EMIT devices_changed();
             break;
         case SDL_JOYDEVICEREMOVED:
-            if (SDL_Joystick* stick = SDL_JoystickFromInstanceID(event.jdevice.which)) SDL_JoystickClose(stick);
+            if (SDL_Joystick* stick = sdl->JoystickFromInstanceID(event.jdevice.which)) sdl->JoystickClose(stick);
             Q_EMIT devices_changed();
             break;
         case SDL_JOYAXISMOTION:

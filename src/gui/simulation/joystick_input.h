@@ -1,7 +1,8 @@
 #pragma once
 // Transmitters and joysticks for the sound simulation, through SDL2 where the
-// build has it: many model builders connect their transmitter to the PC as a
-// USB joystick. Each axis can drive a speed slider, each button one of the
+// build has its headers and the machine its library (opened on first use):
+// many model builders connect their transmitter to the PC as a USB joystick.
+// Each axis can drive a speed slider, each button one of the
 // simulation's buttons; the assignment is kept in the settings file.
 #include <QObject>
 #include <QString>
@@ -35,14 +36,14 @@ struct JoystickAssignment {
 };
 
 // The joysticks SDL sees, read every 20 ms. Without SDL, or without a device,
-// it reports nothing.
+// it reports nothing (and the simulation offers no joystick).
 class JoystickInput : public QObject {
     Q_OBJECT
 public:
     explicit JoystickInput(QObject* parent = nullptr);
     ~JoystickInput() override;
 
-    static bool built_with_sdl();
+    static bool sdl_available();  // opens libSDL2 if not yet done
     bool running() const { return running_; }  // SDL's joystick part started
     int device_count() const;
     QString device_names() const;

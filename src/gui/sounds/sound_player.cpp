@@ -1,11 +1,8 @@
 #include "gui/sounds/sound_player.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+
+#include "gui/media/media_loader.h"
 
 namespace orbelle::gui {
 
@@ -13,7 +10,10 @@ SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
 SoundPlayer::~SoundPlayer() { stop(); }
 
-bool SoundPlayer::has_audio_output() const { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool SoundPlayer::has_audio_output() const {
+    media::Backend* backend = media_backend();
+    return backend != nullptr && backend->has_audio_output();
+}
 
 void SoundPlayer::note(const QString& text) {
     if (on_note) on_note(text);
@@ -33,22 +33,17 @@ bool SoundPlayer::play_sound(const QString& path) {
     }
     if (player_ == nullptr) {
         // Made on first use: a program that never plays needs no media back end.
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& message) {
-                    note(failed_text + player_->source().toLocalFile() + QStringLiteral(" (") + message +
-                         QStringLiteral(")"));
-                });
+        player_ = media_backend()->make_player();
+        player_->on_error = [this](const QString& file, const QString& message) {
+            note(failed_text + file + QStringLiteral(" (") + message + QStringLiteral(")"));
+        };
     }
-    player_->setSource(QUrl::fromLocalFile(path));
-    player_->play();
+    player_->play(path);
     return true;
 }
 
 void SoundPlayer::stop() {
-    if (player_ != nullptr) player_->stop();
+    if (player_) player_->stop();
 }
 
 }  // namespace orbelle::gui

@@ -1,15 +1,18 @@
 #pragma once
-// play_sound: plays a WAV file through Qt Multimedia, asynchronously; starting
-// another sound stops the one playing. Without an audio output the program
-// stays silent and says so once.
+// play_sound: plays a WAV file through Qt Multimedia (the module library, opened
+// on first use), asynchronously; starting another sound stops the one playing.
+// Without an audio output, or without the module, the program stays silent and
+// says so once.
 #include <QObject>
 #include <QString>
 #include <functional>
-
-class QAudioOutput;
-class QMediaPlayer;
+#include <memory>
 
 namespace orbelle::gui {
+
+namespace media {
+class FilePlayer;
+}
 
 class SoundPlayer : public QObject {
     Q_OBJECT
@@ -31,8 +34,7 @@ public:
 private:
     void note(const QString& text);
 
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<media::FilePlayer> player_;
     bool told_no_device_ = false;
 };
 
