@@ -694,7 +694,7 @@ private Q_SLOTS:
         QVERIFY2(english.second.startsWith(QStringLiteral("Usage: orbelle")), qPrintable(english.second));
         QVERIFY(english.second.contains(QStringLiteral("--screenshot FILE|FOLDER")));
         QVERIFY(english.second.contains(QStringLiteral("--first-picture FILE")));
-        for (const QString option : {QStringLiteral("--screenshot"), QStringLiteral("--first-picture")}) {
+        for (const QString& option : {QStringLiteral("--screenshot"), QStringLiteral("--first-picture")}) {
             const auto refused = run({option, QStringLiteral("/no/such/folder/shot.png")});
             QCOMPARE(refused.first, 1);
             QVERIFY2(refused.second.contains(QStringLiteral("/no/such/folder")), qPrintable(refused.second));
