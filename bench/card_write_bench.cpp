@@ -1,6 +1,7 @@
 // A second card write of a 163-slot project: unchanged (goal: well under
 // 50 ms), after one slot changed, against converting that one slot alone
-// (goal: at most 1.2 times). Every slot holds a
+// (goal: at most 1.2 times; two yardsticks: converting beside the card, and
+// converting onto it with its folder flushed). Every slot holds a
 // 3-second 16-bit stereo 44.1 kHz sound, slot 100 a 30-second one; the
 // benchmarks change slot 7 (short) or slot 100 (long).
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/ini/file_io.h"
 #include "core/project/startup_project.h"
 #include "core/sdcard/card_write.h"
 #include "core/sounds/raw_conversion.h"
@@ -159,6 +161,7 @@ void BM_HashEverySource(benchmark::State& state) {
 }
 BENCHMARK(BM_HashEverySource)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Converting beside the card, the raw file flushed as the write-out does.
 void BM_ConvertThatSlotAlone(benchmark::State& state) {
     FullCard& c = full_card();
     const int changed_slot = static_cast<int>(state.range(0));
@@ -172,5 +175,22 @@ void BM_ConvertThatSlotAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertThatSlotAlone)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+// The least a device-true write of one changed sound costs: its old raw file
+// deleted, the new one converted into the card's folder and flushed, and the
+// folder's entries flushed after it.
+void BM_ConvertThatSlotAloneOntoTheCard(benchmark::State& state) {
+    FullCard& c = full_card();
+    const int changed_slot = static_cast<int>(state.range(0));
+    const std::string raw = (c.card / "alone.raw").string();
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove(raw, ec);
+        if (!convert_wav_to_raw(c.project.sound(changed_slot).file, raw, 101).ok) state.SkipWithError("failed");
+        sync_folder_of(raw);
+    }
+    std::error_code ec;
+    fs::remove(raw, ec);
+}
+BENCHMARK(BM_ConvertThatSlotAloneOntoTheCard)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+}  // namespace

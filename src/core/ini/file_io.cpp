@@ -113,11 +113,54 @@ int flush_to_disk(std::FILE* file) {
     return 0;
 }
 
+int DeferredFlush::adopt(std::FILE* file, const std::string& path) {
+    if (std::fflush(file) != 0) return errno ? errno : EIO;
+    // A handle of our own: a write-back failure is reported to it, too.
+    const int handle = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (handle < 0) return flush_to_disk(file);  // out of handles: flushed now instead
+    files_.push_back({path, handle});
+    return 0;
+}
+
+std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
+    std::vector<Failure> failures;
+    for (Pending& f : files_) {
+        int error = 0;
+        if (::fsync(f.handle) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+        if (::close(f.handle) != 0 && !error && errno != EINTR) error = errno;
+        if (error) failures.push_back({f.path, error});
+    }
+    files_.clear();
+    for (const std::string& folder : folders_) sync_folder_of(folder);
+    folders_.clear();
+    return failures;
+}
+
+DeferredFlush::~DeferredFlush() {
+    for (const Pending& f : files_) ::close(f.handle);
+}
+
 #else  // Windows: MoveFileEx with write-through makes the replacement durable.
 
 int flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 ? 0 : (errno ? errno : EIO); }
 
+// Nothing to gather: flush_to_disk is all a file gets here.
+int DeferredFlush::adopt(std::FILE* file, const std::string&) { return flush_to_disk(file); }
+
+std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
+    folders_.clear();
+    return {};
+}
+
+DeferredFlush::~DeferredFlush() = default;
+
 #endif
+
+void DeferredFlush::add_folder_of(const std::string& path) {
+    const auto folder = [](const std::string& p) { return std::filesystem::path(p).parent_path(); };
+    const auto same = [&](const std::string& other) { return folder(other) == folder(path); };
+    if (std::none_of(folders_.begin(), folders_.end(), same)) folders_.push_back(path);
+}
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
     if (path.empty()) {
