@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/platform/platform.h"
@@ -123,16 +124,42 @@ int DeferredFlush::adopt(std::FILE* file, const std::string& path) {
 }
 
 std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
-    std::vector<Failure> failures;
-    for (Pending& f : files_) {
-        int error = 0;
-        if (::fsync(f.handle) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-        if (::close(f.handle) != 0 && !error && errno != EINTR) error = errno;
-        if (error) failures.push_back({f.path, error});
+    // The folders' handles join the files' flushes, opened before any of them.
+    std::vector<int> folders;
+    for (const std::string& path : folders_) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle >= 0) folders.push_back(handle);  // failures ignored, as sync_folder_of's
     }
-    files_.clear();
-    for (const std::string& folder : folders_) sync_folder_of(folder);
     folders_.clear();
+    std::vector<int> errors(files_.size(), 0);
+    const auto flush_file = [&](std::size_t i) {
+        if (::fsync(files_[i].handle) != 0 && errno != EINVAL && errno != ENOTSUP) errors[i] = errno;
+    };
+    // Side by side: the file system takes them into one commit, and the disk
+    // empties its cache once for all of them, not once for each in turn.
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < files_.size() + folders.size(); ++i) {
+        const auto job = [&, i] {
+            if (i < files_.size())
+                flush_file(i);
+            else
+                ::fsync(folders[i - files_.size()]);
+        };
+        try {
+            threads.emplace_back(job);
+        } catch (const std::system_error&) {
+            job();  // no thread to be had: in turn
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    std::vector<Failure> failures;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (::close(files_[i].handle) != 0 && !errors[i] && errno != EINTR) errors[i] = errno;
+        if (errors[i]) failures.push_back({files_[i].path, errors[i]});
+    }
+    for (int handle : folders) ::close(handle);
+    files_.clear();
     return failures;
 }
 

@@ -93,6 +93,20 @@ std::optional<IoError> write_new_file(const std::string& path, std::string_view 
     return std::nullopt;
 }
 
+// Writes bytes over the file at path from its start; a longer file is
+// written anew instead. Errors are ignored (for a file whose loss does no harm).
+void overwrite_file(const std::string& path, std::string_view bytes, DeferredFlush* batch) {
+    File f(open_own_file(path, true));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return;
+    if (std::ftell(f.get()) > static_cast<long>(bytes.size())) {
+        f.reset();
+        write_new_file(path, bytes, batch);
+        return;
+    }
+    if (std::fseek(f.get(), 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size())
+        batch ? batch->adopt(f.get(), path) : flush_to_disk(f.get());
+}
+
 // Bytes 4 and 5 of zor.cfg, every other byte kept; a shorter file grows with zeros.
 std::optional<IoError> update_zor_cfg(const std::string& path, int volume_code) {
     const unsigned char wanted[2] = {static_cast<unsigned char>(volume_code), 1};
@@ -283,9 +297,10 @@ CardCountResult count_card_write(const std::string& card_folder, Interaction& ui
     }
     ++counter;
     result.counter = static_cast<int>(counter);
-    // A lost count does no harm. Written over in place (a link is replaced): a
-    // new folder entry each time would cost the card's folder a flush too.
-    write_new_file(path, std::to_string(counter) + crlf, batch);
+    // A lost count does no harm. Written over in place, keeping its block (a
+    // link is replaced): a new folder entry or a freed and found block each
+    // time would cost the card's file system records more to flush.
+    overwrite_file(path, std::to_string(counter) + crlf, batch);
     return result;
 }
 
