@@ -9,7 +9,6 @@
 #include <memory>
 #include <random>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/platform/platform.h"
@@ -19,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace orbelle {
