@@ -140,13 +140,18 @@ std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
     // Side by side: the file system takes them into one commit, and the disk
     // empties its cache once for all of them, not once for each in turn.
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < files_.size() + folders.size(); ++i) {
+    const std::size_t jobs = files_.size() + folders.size();
+    for (std::size_t i = 0; i < jobs; ++i) {
         const auto job = [&, i] {
             if (i < files_.size())
                 flush_file(i);
             else
                 ::fsync(folders[i - files_.size()]);
         };
+        if (i + 1 == jobs) {
+            job();  // the last one on this thread
+            continue;
+        }
         try {
             threads.emplace_back(job);
         } catch (const std::system_error&) {
