@@ -35,11 +35,11 @@ int flush_to_disk(std::FILE* file);
 // file) durable. Failures are ignored: the data are already written.
 void sync_folder_of(const std::string& path);
 
-// Files written now and flushed to the disk together later. On a journalled
-// card (ext4) the first flush commits every change made so far, on FAT it
-// writes all of the file system's own records, so the files and folders
-// flushed after it cost next to nothing. Only for files whose flush is no
-// barrier: nothing written in between may depend on them being on the disk.
+// Files written now and flushed to the disk together later, side by side:
+// a journalled file system (ext4) takes them into one commit and the disk
+// empties its cache once, where flushes in turn cost a commit or a cache
+// flush each. Only for files whose flush is no barrier: nothing written in
+// between may depend on them being on the disk.
 class DeferredFlush {
 public:
     struct Failure {
@@ -56,8 +56,9 @@ public:
     int adopt(std::FILE* file, const std::string& path);
     // The folder holding path is flushed after the files (new, deleted entries).
     void add_folder_of(const std::string& path);
-    // Flushes every adopted file in the order given, then the folders (whose
-    // failures are ignored, as sync_folder_of's). The files that failed.
+    // Flushes every adopted file and the folders, all at once, and returns
+    // when all are done (a folder's failure is ignored, as sync_folder_of's).
+    // The files that failed.
     std::vector<Failure> flush();
 
 private:

@@ -447,11 +447,9 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
         target.replace_record(std::nullopt);
         result.error = error;
         result.state_code = error->state_code;
-        const auto unflushed = [&](const std::string& name) {
-            if (std::erase(written, name)) not_written.insert(not_written.begin(), name);
-        };
-        if (!count_flushed) unflushed("defrag.cfg");
-        unflushed(sound_table_name);
+        if (!count_flushed && std::erase(written, "defrag.cfg")) not_written.insert(not_written.begin(), "defrag.cfg");
+        std::erase(written, sound_table_name);
+        not_written.insert(not_written.begin(), sound_table_name);
         stopped(not_written, error->description);
         return false;
     };
