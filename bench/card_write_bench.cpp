@@ -1,14 +1,17 @@
 // A second card write of a 163-slot project: unchanged (goal: well under
 // 50 ms), after one slot changed, against converting that one slot alone
-// (goal: at most 1.2 times). Every slot holds a
+// (goal: at most 1.2 times; two yardsticks: converting beside the card, and
+// converting onto it with its folder flushed). Every slot holds a
 // 3-second 16-bit stereo 44.1 kHz sound, slot 100 a 30-second one; the
 // benchmarks change slot 7 (short) or slot 100 (long).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "core/ini/file_io.h"
 #include "core/project/startup_project.h"
 #include "core/sdcard/card_write.h"
 #include "core/sounds/raw_conversion.h"
@@ -159,18 +162,77 @@ void BM_HashEverySource(benchmark::State& state) {
 }
 BENCHMARK(BM_HashEverySource)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The yardsticks. Converting beside the card, the raw file flushed as the
+// write-out does (the old raw file goes first, as there).
+bool convert_beside_the_card(FullCard& c, int slot) {
+    const std::string raw = (c.folder / "alone.raw").string();
+    std::error_code ec;
+    fs::remove(raw, ec);
+    return convert_wav_to_raw(c.project.sound(slot).file, raw, 101).ok;
+}
+
+// The least a device-true write of one changed sound costs: its old raw file
+// deleted, the new one converted into the card's folder and flushed, and the
+// folder's entries flushed after it.
+bool convert_onto_the_card(FullCard& c, int slot) {
+    const std::string raw = (c.card / "alone.raw").string();
+    std::error_code ec;
+    fs::remove(raw, ec);
+    const bool ok = convert_wav_to_raw(c.project.sound(slot).file, raw, 101).ok;
+    sync_folder_of(raw);
+    return ok;
+}
+
 void BM_ConvertThatSlotAlone(benchmark::State& state) {
     FullCard& c = full_card();
-    const int changed_slot = static_cast<int>(state.range(0));
-    const std::string raw = (c.folder / "alone.raw").string();
-    for (auto _ : state) {
-        // As the write-out does: the old raw file goes first.
-        std::error_code ec;
-        fs::remove(raw, ec);
-        if (!convert_wav_to_raw(c.project.sound(changed_slot).file, raw, 101).ok) state.SkipWithError("failed");
-    }
+    for (auto _ : state)
+        if (!convert_beside_the_card(c, static_cast<int>(state.range(0)))) state.SkipWithError("failed");
 }
 BENCHMARK(BM_ConvertThatSlotAlone)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+void BM_ConvertThatSlotAloneOntoTheCard(benchmark::State& state) {
+    FullCard& c = full_card();
+    for (auto _ : state)
+        if (!convert_onto_the_card(c, static_cast<int>(state.range(0)))) state.SkipWithError("failed");
+    std::error_code ec;
+    fs::remove(c.card / "alone.raw", ec);
+}
+BENCHMARK(BM_ConvertThatSlotAloneOntoTheCard)->Arg(7)->Arg(long_slot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The write after one changed slot and both yardsticks in turns, one of each
+// per iteration, so that all three meet the same load on the disk; the time is
+// the write's, the counters the ratios of the totals.
+void BM_OneSlotChangedAgainstTheYardsticks(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    FullCard& c = full_card();
+    const int changed_slot = static_cast<int>(state.range(0));
+    Clock::duration write{}, beside{}, onto{};
+    int volume = 100;
+    for (auto _ : state) {
+        volume = volume == 100 ? 101 : 100;
+        c.project.sound(changed_slot).volume = volume;
+        const auto t0 = Clock::now();
+        if (!write_card(c.project, c.options, c.ui, no_text).ok) state.SkipWithError("card write failed");
+        const auto t1 = Clock::now();
+        if (!convert_beside_the_card(c, changed_slot)) state.SkipWithError("failed");
+        const auto t2 = Clock::now();
+        if (!convert_onto_the_card(c, changed_slot)) state.SkipWithError("failed");
+        const auto t3 = Clock::now();
+        write += t1 - t0;
+        beside += t2 - t1;
+        onto += t3 - t2;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    std::error_code ec;
+    fs::remove(c.card / "alone.raw", ec);
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["beside_ms"] = ms(beside);
+    state.counters["onto_card_ms"] = ms(onto);
+    state.counters["x_beside"] = ms(write) / ms(beside);
+    state.counters["x_onto_card"] = ms(write) / ms(onto);
+}
+BENCHMARK(BM_OneSlotChangedAgainstTheYardsticks)->Arg(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

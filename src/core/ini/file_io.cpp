@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 #endif
 
 namespace orbelle {
@@ -113,11 +115,85 @@ int flush_to_disk(std::FILE* file) {
     return 0;
 }
 
+int DeferredFlush::adopt(std::FILE* file, const std::string& path) {
+    if (std::fflush(file) != 0) return errno ? errno : EIO;
+    // A handle of our own: a write-back failure is reported to it, too.
+    const int handle = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (handle < 0) return flush_to_disk(file);  // out of handles: flushed now instead
+    files_.push_back({path, handle});
+    return 0;
+}
+
+std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
+    // The folders' handles join the files' flushes, opened before any of them.
+    std::vector<int> folders;
+    for (const std::string& path : folders_) {
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle >= 0) folders.push_back(handle);  // failures ignored, as sync_folder_of's
+    }
+    folders_.clear();
+    std::vector<int> errors(files_.size(), 0);
+    const auto flush_file = [&](std::size_t i) {
+        if (::fsync(files_[i].handle) != 0 && errno != EINVAL && errno != ENOTSUP) errors[i] = errno;
+    };
+    // Side by side: the file system takes them into one commit, and the disk
+    // empties its cache once for all of them, not once for each in turn.
+    std::vector<std::thread> threads;
+    const std::size_t jobs = files_.size() + folders.size();
+    for (std::size_t i = 0; i < jobs; ++i) {
+        const auto job = [&, i] {
+            if (i < files_.size())
+                flush_file(i);
+            else
+                ::fsync(folders[i - files_.size()]);
+        };
+        if (i + 1 == jobs) {
+            job();  // the last one on this thread
+            continue;
+        }
+        try {
+            threads.emplace_back(job);
+        } catch (const std::system_error&) {
+            job();  // no thread to be had: in turn
+        }
+    }
+    for (std::thread& t : threads) t.join();
+    std::vector<Failure> failures;
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (::close(files_[i].handle) != 0 && !errors[i] && errno != EINTR) errors[i] = errno;
+        if (errors[i]) failures.push_back({files_[i].path, errors[i]});
+    }
+    for (int handle : folders) ::close(handle);
+    files_.clear();
+    return failures;
+}
+
+DeferredFlush::~DeferredFlush() {
+    for (const Pending& f : files_) ::close(f.handle);
+}
+
 #else  // Windows: MoveFileEx with write-through makes the replacement durable.
 
 int flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 ? 0 : (errno ? errno : EIO); }
 
+// Nothing to gather: flush_to_disk is all a file gets here.
+int DeferredFlush::adopt(std::FILE* file, const std::string&) { return flush_to_disk(file); }
+
+std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
+    folders_.clear();
+    return {};
+}
+
+DeferredFlush::~DeferredFlush() = default;
+
 #endif
+
+void DeferredFlush::add_folder_of(const std::string& path) {
+    const auto folder = [](const std::string& p) { return std::filesystem::path(p).parent_path(); };
+    const auto same = [&](const std::string& other) { return folder(other) == folder(path); };
+    if (std::none_of(folders_.begin(), folders_.end(), same)) folders_.push_back(path);
+}
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {
     if (path.empty()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <string_view>
+#include <vector>
 
 namespace orbelle {
 
@@ -33,6 +34,41 @@ int flush_to_disk(std::FILE* file);
 // Makes the entries of the folder holding path (a rename, a new or deleted
 // file) durable. Failures are ignored: the data are already written.
 void sync_folder_of(const std::string& path);
+
+// Files written now and flushed to the disk together later, side by side:
+// a journalled file system (ext4) takes them into one commit and the disk
+// empties its cache once, where flushes in turn cost a commit or a cache
+// flush each. Only for files whose flush is no barrier: nothing written in
+// between may depend on them being on the disk.
+class DeferredFlush {
+public:
+    struct Failure {
+        std::string path;
+        int system_error = 0;
+    };
+    DeferredFlush() = default;
+    DeferredFlush(const DeferredFlush&) = delete;
+    DeferredFlush& operator=(const DeferredFlush&) = delete;
+    ~DeferredFlush();  // what was never flushed is only closed
+
+    // Pushes file's buffered bytes to the system and keeps a handle of its own
+    // for flush(); the caller still closes file. 0, or the errno of the failure.
+    int adopt(std::FILE* file, const std::string& path);
+    // The folder holding path is flushed after the files (new, deleted entries).
+    void add_folder_of(const std::string& path);
+    // Flushes every adopted file and the folders, all at once, and returns
+    // when all are done (a folder's failure is ignored, as sync_folder_of's).
+    // The files that failed.
+    std::vector<Failure> flush();
+
+private:
+    struct Pending {
+        std::string path;
+        int handle = -1;
+    };
+    std::vector<Pending> files_;
+    std::vector<std::string> folders_;
+};
 
 // Removes what interrupted writes of the two functions above and below and the
 // folder write probe left in folder (their hidden temporary files, never

@@ -78,17 +78,33 @@ struct IoError {
     std::string path;
 };
 
-// Writes bytes into a new file of the card folder (a link there is replaced).
-std::optional<IoError> write_new_file(const std::string& path, std::string_view bytes) {
+// Writes bytes into a new file of the card folder (a link there is replaced),
+// flushed at once or, with batch, when the batch is.
+std::optional<IoError> write_new_file(const std::string& path, std::string_view bytes,
+                                      DeferredFlush* batch = nullptr) {
     errno = 0;
     std::FILE* f = open_own_file(path);
     if (!f) return IoError{errno ? errno : EACCES, path};
     int error = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) error = errno ? errno : EIO;
-    if (!error) error = flush_to_disk(f);
+    if (!error) error = batch ? batch->adopt(f, path) : flush_to_disk(f);
     if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
     if (error) return IoError{error, path};
     return std::nullopt;
+}
+
+// Writes bytes over the file at path from its start; a longer file is
+// written anew instead. Errors are ignored (for a file whose loss does no harm).
+void overwrite_file(const std::string& path, std::string_view bytes, DeferredFlush* batch) {
+    File f(open_own_file(path, true));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0) return;
+    if (std::ftell(f.get()) > static_cast<long>(bytes.size())) {
+        f.reset();
+        write_new_file(path, bytes, batch);
+        return;
+    }
+    if (std::fseek(f.get(), 0, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size())
+        batch ? batch->adopt(f.get(), path) : flush_to_disk(f.get());
 }
 
 // Bytes 4 and 5 of zor.cfg, every other byte kept; a shorter file grows with zeros.
@@ -260,7 +276,7 @@ CardImagesResult write_card_images(const Project& project, const std::string& ca
 }
 
 CardCountResult count_card_write(const std::string& card_folder, Interaction& ui, const TextLookup& text,
-                                 const std::function<void()>& format_card) {
+                                 const std::function<void()>& format_card, DeferredFlush* batch) {
     CardCountResult result;
     const std::string path = (fs::path(native_path(card_folder)) / "defrag.cfg").string();
     const std::optional<std::string> content = read_file_bounded(path, 4096, OverLimit::truncate);
@@ -281,9 +297,10 @@ CardCountResult count_card_write(const std::string& card_folder, Interaction& ui
     }
     ++counter;
     result.counter = static_cast<int>(counter);
-    // A lost count does no harm. Written over in place (a link is replaced): a
-    // new folder entry each time would cost the card's folder a flush too.
-    write_new_file(path, std::to_string(counter) + crlf);
+    // A lost count does no harm. Written over in place, keeping its block (a
+    // link is replaced): a new folder entry or a freed and found block each
+    // time would cost the card's file system records more to flush.
+    overwrite_file(path, std::to_string(counter) + crlf, batch);
     return result;
 }
 
@@ -407,7 +424,36 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     for (SoundSlot& s : checked.sound_slots)
         if (s.has_file()) s.file = sound_source_path(s.file, project_folder);
 
+    // sounds.cfg, defrag.cfg and the card's folder are flushed together at the
+    // end: one commit to the disk instead of one each.
+    DeferredFlush batch;
+    bool count_flushed = true;
     CardFolderTarget target(folder);
+    // True when the batch is on the card; else the table's failure is shown
+    // and the stop report names it, the files not flushed and `not_written`.
+    const auto flush_batch = [&](std::vector<std::string> not_written) {
+        std::optional<OperationError> error;
+        for (const DeferredFlush::Failure& f : batch.flush()) {
+            if (fs::path(f.path).filename() != sound_table_name) {
+                count_flushed = false;  // a lost count does no harm
+            } else if (!error) {
+                error = OperationError{sound_write_state::writing_table, error_number_for(f.system_error),
+                                       "'" + f.path + "': " + std::strerror(f.system_error)};
+            }
+        }
+        if (!error) return true;
+        ui.show(Message{"", operation_error_text(*error, text), MessageIcon::error});
+        // What the record vouches for is no longer certain on the card.
+        target.replace_record(std::nullopt);
+        result.error = error;
+        result.state_code = error->state_code;
+        if (!count_flushed && std::erase(written, "defrag.cfg")) not_written.insert(not_written.begin(), "defrag.cfg");
+        std::erase(written, sound_table_name);
+        not_written.insert(not_written.begin(), sound_table_name);
+        stopped(not_written, error->description);
+        return false;
+    };
+    target.defer_table_flush(&batch);
     SoundWriteOptions write;
     write.quick = options.quick;
     write.decimal_separator = shown_separator(options);
@@ -420,6 +466,7 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     result.deleted = sounds_written.deleted;
     for (int slot : sounds_written.converted) written.push_back(raw_file_name(slot));
     if (sounds_written.cancelled && !sounds_written.error) {
+        if (!flush_batch({})) return result;
         // The backup and the write counter belong to a finished write.
         result.cancelled = true;
         result.not_written = sounds_written.not_done;
@@ -450,6 +497,7 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
                                                    result.converted);
         result.state_code = backup.state_code;
         if (!backup.ok) {
+            if (!flush_batch({text(text_backup_folder), "defrag.cfg"})) return result;
             result.error = backup.error;
             return stopped({text(text_backup_folder), "defrag.cfg"}, backup.error ? backup.error->description : "");
         }
@@ -460,12 +508,15 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     const std::function<void()> format = options.format_card ? options.format_card : [&ui, &text] {
         ui.show(Message{"", text(text_not_formatted), MessageIcon::information});
     };
-    result.write_counter = count_card_write(folder, ui, text, format).counter;
+    result.write_counter = count_card_write(folder, ui, text, format, &batch).counter;
 
-    // Every file is flushed as it is written; the folders' entries (renames,
-    // deletions) are on the card too before the write says it is done.
-    sync_folder_of((fs::path(folder) / "backup" / "x").string());
-    sync_folder_of((fs::path(folder) / "x").string());
+    // Every file is on the card, and the folders' entries (renames, deletions)
+    // too, before the write says it is done.
+    batch.add_folder_of((fs::path(folder) / "backup" / "x").string());
+    batch.add_folder_of((fs::path(folder) / "x").string());
+    if (result.backup_written) written.push_back(text(text_backup_folder));
+    written.push_back("defrag.cfg");
+    if (!flush_batch({})) return result;
     ui.progress(100, 100);
     ui.status(text(text_card_written) + notes);
     result.ok = true;

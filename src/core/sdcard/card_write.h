@@ -20,6 +20,8 @@
 
 namespace orbelle {
 
+class DeferredFlush;
+
 namespace card_state {
 inline constexpr int start = 30;
 inline constexpr int checking_config = 31;
@@ -88,9 +90,10 @@ struct CardCountResult {
 
 // `count_card_write`: reads defrag.cfg (0 when missing or unreadable), asks the
 // format question from 100 writes on (Yes: counter 0 and `format_card` runs;
-// No: counter - 50), adds 1 and writes it back. Errors are ignored.
+// No: counter - 50), adds 1 and writes it back. Errors are ignored. With
+// `batch` the file's flush waits for it.
 CardCountResult count_card_write(const std::string& card_folder, Interaction& ui, const TextLookup& text,
-                                 const std::function<void()>& format_card);
+                                 const std::function<void()>& format_card, DeferredFlush* batch = nullptr);
 
 struct CardWriteOptions {
     std::string card_folder;

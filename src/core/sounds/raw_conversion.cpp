@@ -221,7 +221,9 @@ ConversionResult convert_wav_to_raw(const std::string& wav_path, const std::stri
         return true;
     };
     ConversionResult result = convert_wav(wav_path, volume_percent, sink, progress);
-    // On the disk before sounds.cfg can claim it.
+    // A barrier, flushed before the write goes on: on the disk before
+    // sounds.cfg and the record can claim it, so a card pulled later never holds
+    // a table that vouches for a raw file whose bytes were lost.
     if (result.ok && !write_error) write_error = flush_to_disk(raw);
     if (std::fclose(raw) != 0 && result.ok && !write_error) write_error = errno ? errno : EIO;
     if (write_error) result = failed(result, raw_path, write_error);

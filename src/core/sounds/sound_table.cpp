@@ -243,10 +243,15 @@ TargetOutcome CardFolderTarget::write_table(const std::string& text) {
     if (!f) return error_from(std::error_code(errno ? errno : EACCES, std::generic_category()), path);
     int error = 0;
     if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) error = errno ? errno : EIO;
-    if (!error) error = flush_to_disk(f);
+    // No barrier follows the table (the record written next vouches for a
+    // line only where the table holds it), so its flush may wait for the batch.
+    if (!error) error = deferred_ ? deferred_->adopt(f, path) : flush_to_disk(f);
     if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
     if (error) return error_from(std::error_code(error, std::generic_category()), path);
-    sync_folder_of(path);
+    if (deferred_)
+        deferred_->add_folder_of(path);
+    else
+        sync_folder_of(path);
     return std::nullopt;
 }
 

@@ -19,6 +19,8 @@
 
 namespace orbelle {
 
+class DeferredFlush;
+
 namespace sound_write_state {
 inline constexpr int reading_table = 60;
 inline constexpr int converting = 61;
@@ -86,9 +88,13 @@ public:
     std::optional<std::string> existing_record() override;
     void replace_record(const std::optional<std::string>& text) override;
     std::string raw_path(int slot) const;
+    // sounds.cfg goes into batch instead of being flushed at once (the raw
+    // files are flushed as written all the same); nullptr: flushed at once.
+    void defer_table_flush(DeferredFlush* batch) { deferred_ = batch; }
 
 private:
     std::string folder_;
+    DeferredFlush* deferred_ = nullptr;
 };
 
 // What a write-out will do, worked out before anything changes.
