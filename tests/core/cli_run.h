@@ -45,6 +45,16 @@ inline CliResult run_cli(const std::string& arguments, const std::string& enviro
     for (std::size_t i = 0; i < result.out.size(); ++i)
         if (!(result.out[i] == '\r' && i + 1 < result.out.size() && result.out[i + 1] == '\n')) out += result.out[i];
     result.out = out;
+    // 9009 is cmd.exe's "not recognized as a command": under Wine a fresh prefix
+    // now and then fails to start a program it started a moment before. The
+    // program itself never ends with that code, so the line runs once more.
+    constexpr int cmd_could_not_start = 9009;
+    static int retried = 0;
+    if (result.exit_code == cmd_could_not_start && retried < 3) {
+        ++retried;
+        std::fprintf(stderr, "cmd.exe could not start orbelle-cli (9009), once more: %s\n", result.out.c_str());
+        return run_cli(arguments, environment);
+    }
 #else
     const int status = pclose(pipe);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
