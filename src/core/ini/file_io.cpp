@@ -127,9 +127,8 @@ int DeferredFlush::adopt(std::FILE* file, const std::string& path) {
 std::vector<DeferredFlush::Failure> DeferredFlush::flush() {
     // The folders' handles join the files' flushes, opened before any of them.
     std::vector<int> folders;
-    for (const std::string& path : folders_) {
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        const int handle = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const std::string& folder : folders_) {
+        const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (handle >= 0) folders.push_back(handle);  // failures ignored, as sync_folder_of's
     }
     folders_.clear();
@@ -190,9 +189,9 @@ DeferredFlush::~DeferredFlush() = default;
 #endif
 
 void DeferredFlush::add_folder_of(const std::string& path) {
-    const auto folder = [](const std::string& p) { return std::filesystem::path(p).parent_path(); };
-    const auto same = [&](const std::string& other) { return folder(other) == folder(path); };
-    if (std::none_of(folders_.begin(), folders_.end(), same)) folders_.push_back(path);
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const std::string folder = parent.empty() ? "." : parent;
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
 }
 
 bool write_file_atomically(const std::string& path, std::string_view bytes, std::string* error) {

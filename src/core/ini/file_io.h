@@ -54,7 +54,7 @@ public:
     // Pushes file's buffered bytes to the system and keeps a handle of its own
     // for flush(); the caller still closes file. 0, or the errno of the failure.
     int adopt(std::FILE* file, const std::string& path);
-    // The folder holding path is flushed after the files (new, deleted entries).
+    // The folder holding path is flushed with the files (new, deleted entries).
     void add_folder_of(const std::string& path);
     // Flushes every adopted file and the folders, all at once, and returns
     // when all are done (a folder's failure is ignored, as sync_folder_of's).
@@ -67,7 +67,7 @@ private:
         int handle = -1;
     };
     std::vector<Pending> files_;
-    std::vector<std::string> folders_;
+    std::vector<std::string> folders_;  // each once
 };
 
 // Removes what interrupted writes of the two functions above and below and the

@@ -11,6 +11,8 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace orbelle::gui {
 
