@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QEvent>
@@ -26,7 +25,7 @@
 #include "gui/error_message.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
-#include "gui/widgets/check_cell.h"
+#include "gui/widgets/check_strip.h"
 #include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
@@ -247,20 +246,15 @@ void SoundPanel::build_rows() {
         connect(row.mode_group, &QButtonGroup::idToggled, this, [this, r](int m, bool on) {
             if (on) mode_chosen(r, m);
         });
-        for (int n = 0; n < 12; ++n) {
-            auto* box = new CheckCell(parent);
-            box->setObjectName(QStringLiteral("chk_ausgang%1_%2").arg(n + 1).arg(r));
-            grid_->addWidget(box, line, col_output + n, Qt::AlignCenter);
-            connect(box, &QCheckBox::toggled, this, [this, r, n](bool on) { output_toggled(r, n, on); });
-            row.outputs[static_cast<std::size_t>(n)] = box;
-        }
-        for (int k = 0; k < 4; ++k) {
-            auto* box = new CheckCell(parent);
-            box->setObjectName(QStringLiteral("chk_sequenz%1_%2").arg(k + 1).arg(r));
-            grid_->addWidget(box, line, col_sequence + k, Qt::AlignCenter);
-            connect(box, &QCheckBox::toggled, this, [this, r, k](bool on) { output_toggled(r, 12 + k, on); });
-            row.sequences[static_cast<std::size_t>(k)] = box;
-        }
+        // The twelve output boxes and the four sequence boxes: one control.
+        row.boxes = new CheckStrip(16, grid_, line, col_output, parent);
+        row.boxes->setObjectName(QStringLiteral("chk_ausgang_") + index);
+        row.boxes->set_describer([this, r](int box) { return box_hint(r, box); });
+        grid_->addWidget(row.boxes, line, col_output, 1, 16);
+        connect(row.boxes, &CheckStrip::toggled, this, [this, r](int box, bool on) { output_toggled(r, box, on); });
+        connect(row.boxes, &CheckStrip::hovered, this, [this, r](int box) {
+            info_->setText(box >= 0 ? box_hint(r, box) : QString());
+        });
         row.loudness = new QLabel(parent);
         row.loudness->setObjectName(QStringLiteral("lab_loudness_") + index);
         row.loudness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -270,8 +264,7 @@ void SoundPanel::build_rows() {
 
         QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
         for (QRadioButton* option : row.modes) hinted << option;
-        for (QCheckBox* box : row.outputs) hinted << box;
-        for (QCheckBox* box : row.sequences) hinted << box;
+        hinted << row.boxes;
         for (QWidget* widget : hinted) {
             widget->setAttribute(Qt::WA_Hover);
             widget->installEventFilter(this);
@@ -282,6 +275,8 @@ void SoundPanel::build_rows() {
         row.file->installEventFilter(this);
         row.file->setAcceptDrops(true);
     }
+    // The output and sequence columns as wide as check boxes make them.
+    CheckStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
 }
@@ -397,8 +392,7 @@ void SoundPanel::fill_row(int r) {
     const bool used = slot != 0;
     QList<QWidget*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
     for (QWidget* widget : all) widget->setVisible(used);
-    for (QCheckBox* box : row.outputs) box->setVisible(used);
-    for (QCheckBox* box : row.sequences) box->setVisible(used);
+    row.boxes->setVisible(used);
     row.loudness->setVisible(used);
     const bool modes = used && shows_mode_options(slot);
     for (QRadioButton* option : row.modes) option->setVisible(modes);
@@ -423,17 +417,10 @@ void SoundPanel::fill_row(int r) {
         const QSignalBlocker block(row.mode_group);
         if (QAbstractButton* option = row.mode_group->button(std::clamp(sound.mode, 0, 3))) option->setChecked(true);
     }
-    for (int bit = 0; bit < 16; ++bit) {
-        QCheckBox* box = bit < 12 ? row.outputs[static_cast<std::size_t>(bit)]
-                                  : row.sequences[static_cast<std::size_t>(bit - 12)];
-        const QSignalBlocker block(box);
-        box->setChecked((sound.outputs >> bit) & 1u);
-    }
+    row.boxes->set_bits(sound.outputs);
     // A screen reader says the hover hint: its first line as the name, all of it as the description.
     QList<QWidget*> named{row.file, row.open, row.remove, row.play, row.volume};
     for (QRadioButton* option : row.modes) named << option;
-    for (QCheckBox* box : row.outputs) named << box;
-    for (QCheckBox* box : row.sequences) named << box;
     for (QWidget* control : named) {
         const QString hint = hint_for(r, control);
         control->setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0).trimmed());
@@ -585,6 +572,20 @@ void SoundPanel::output_toggled(int r, int bit, bool on) {
 
 // ------------------------------------------------------------------- hints ----
 
+QString SoundPanel::box_hint(int r, int box) const {
+    if (r < 0 || box < 0 || box >= 16 || document_ == nullptr || row_slot_[static_cast<std::size_t>(r)] == 0) return {};
+    QString what;
+    if (box < 12) {
+        what = text(text_output) + QStringLiteral(" %1").arg(box + 1);
+        const QString own = services_.output_name ? services_.output_name(box + 1) : QString();
+        if (!own.isEmpty()) what += QStringLiteral(" (") + own + QStringLiteral(")");
+    } else {
+        const int k = box - 12;
+        what = text(k < 2 ? text_output_sequence : text_servo_sequence) + QString::number(k % 2 + 1);
+    }
+    return text(text_tick_lead) + what + text(text_tick_middle) + row_name(r) + text(text_tick_end);
+}
+
 int SoundPanel::row_of_control(QObject* control) const { return row_of_.value(control, -1); }
 
 QString SoundPanel::hint_for(QWidget* control) const { return hint_for(row_of_control(control), control); }
@@ -608,19 +609,7 @@ QString SoundPanel::hint_for(int r, QWidget* control) const {
         if (control == row.modes[static_cast<std::size_t>(m)])
             return text(text_mode_lead) + name + text(text_mode_middle) + text(text_mode_first + m) +
                    text(text_mode_end);
-    for (int n = 0; n < 12; ++n)
-        if (control == row.outputs[static_cast<std::size_t>(n)]) {
-            QString output = text(text_output) + QStringLiteral(" %1").arg(n + 1);
-            const QString own = services_.output_name ? services_.output_name(n + 1) : QString();
-            if (!own.isEmpty()) output += QStringLiteral(" (") + own + QStringLiteral(")");
-            return text(text_tick_lead) + output + text(text_tick_middle) + name + text(text_tick_end);
-        }
-    for (int k = 0; k < 4; ++k)
-        if (control == row.sequences[static_cast<std::size_t>(k)]) {
-            const QString sequence = text(k < 2 ? text_output_sequence : text_servo_sequence) +
-                                     QString::number(k % 2 + 1);
-            return text(text_tick_lead) + sequence + text(text_tick_middle) + name + text(text_tick_end);
-        }
+    if (control == row.boxes) return box_hint(r, row.boxes->hovered_box());
     return {};  // the length label empties the label
 }
 

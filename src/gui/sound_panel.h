@@ -15,7 +15,6 @@
 #include "gui/sounds/sound_slot_table.h"
 
 class QButtonGroup;
-class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -25,6 +24,7 @@ class QScrollBar;
 
 namespace orbelle::gui {
 
+class CheckStrip;
 class ProjectDocument;
 
 // What the page needs from the window around it; each part may stay empty.
@@ -93,8 +93,9 @@ public:
         QLineEdit* volume = nullptr;     // txt_volume
         std::array<QRadioButton*, 4> modes{};       // opt_mode1..4
         QButtonGroup* mode_group = nullptr;
-        std::array<QCheckBox*, 12> outputs{};       // chk_ausgang1..12
-        std::array<QCheckBox*, 4> sequences{};      // chk_sequenz1..4
+        // chk_ausgang: box 0..11 the outputs 1..12, box 12..15 the output
+        // sequences 1, 2 and the servo sequences 1, 2 (the slot's bits)
+        CheckStrip* boxes = nullptr;
         QLabel* loudness = nullptr;                 // LUFS / dBTP
     };
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
@@ -119,6 +120,8 @@ public:
     void fill_stale_rows();
     // What pointing at a control of a row shows in the information label.
     QString hint_for(QWidget* control) const;
+    // The hint of a row's output or sequence box (0..15); empty for an unused row.
+    QString box_hint(int row, int box) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,9 @@
 // slot through the open button with real WAV files (and the start / loop /
 // stop companions), the volume box and its refusal, the output boxes, delete,
 // the memory figure, the information label and play without an audio device.
+#include <QAccessible>
 #include <QApplication>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QTimer>
@@ -22,7 +24,7 @@
 #include "gui/sounds/sound_file_dialog.h"
 #include "gui/sounds/sound_player.h"
 #include "gui/sounds/sound_slot_table.h"
-#include "gui/widgets/check_cell.h"
+#include "gui/widgets/check_strip.h"
 #include "gui/widgets/tab_strip.h"
 #include "sound_fixture.h"
 
@@ -208,10 +210,14 @@ private Q_SLOTS:
     void boxes_set_the_slots_outputs_and_sequences() {
         SoundWindow w;
         const int row = w.show_slot(3, 110);
-        QTest::mouseClick(w.panel().row(row).outputs[2], Qt::LeftButton);
-        QTest::mouseClick(w.panel().row(row).sequences[2], Qt::LeftButton);
+        CheckStrip* boxes = w.panel().row(row).boxes;
+        QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->box_rect(2).center());
+        QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->box_rect(14).center());
         QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
-        QTest::mouseClick(w.panel().row(row).outputs[2], Qt::LeftButton);
+        QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->box_rect(2).center());
+        QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>(1u << 14));
+        // Between two boxes a click changes nothing.
+        QTest::mouseClick(boxes, Qt::LeftButton, {}, QPoint(boxes->box_rect(3).right() + 2, boxes->box_rect(3).center().y()));
         QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>(1u << 14));
         w.panel().row(row).modes[3]->click();
         QCOMPARE(w.project().sound(110).mode, 3);
@@ -220,53 +226,127 @@ private Q_SLOTS:
         // A named output is named in the box's hint and the column heading.
         w.project().output(3).name = "Horn";
         w.window->document().edited();
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(w.panel().row(row).outputs[2], &enter);
-        QCOMPARE(w.panel().info_label()->text(), de(191) + de(51) + QStringLiteral(" 3 (Horn)") + de(192) +
-                                                     QStringLiteral("Zusatzsound 7") + de(193));
+        const auto point_at = [boxes](QPoint place) {
+            QMouseEvent move(QEvent::MouseMove, place, boxes->mapToGlobal(place), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(boxes, &move);
+        };
+        point_at(QPoint(boxes->box_rect(3).right() + 2, boxes->box_rect(3).center().y()));
+        QCOMPARE(w.panel().info_label()->text(), QString());  // between two boxes
+        point_at(boxes->box_rect(2).center());
+        const QString hint = de(191) + de(51) + QStringLiteral(" 3 (Horn)") + de(192) + QStringLiteral("Zusatzsound 7") + de(193);
+        QCOMPARE(w.panel().info_label()->text(), hint);
         auto* heading = w.panel().findChild<QLabel*>(QStringLiteral("lab_ausgang_3"));
         QVERIFY(heading != nullptr);
         QCOMPARE(heading->toolTip(), de(51) + QStringLiteral(" 3 (Horn)"));
+        // Each box stands under its heading.
+        const QRect under = heading->geometry();
+        const QRect box(boxes->mapTo(heading->parentWidget(), boxes->box_rect(2).topLeft()), boxes->box_rect(2).size());
+        QVERIFY2(qAbs(box.center().x() - under.center().x()) <= 1, qPrintable(QStringLiteral("%1 %2").arg(box.center().x()).arg(under.center().x())));
+
+        // A screen reader sees sixteen check boxes, each named by the first line of its hint.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(boxes);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->childCount(), 16);
+        QAccessibleInterface* third = face->child(2);
+        QVERIFY(third != nullptr);
+        QCOMPARE(third->role(), QAccessible::CheckBox);
+        QCOMPARE(third->text(QAccessible::Name), hint.section(QLatin1Char('\n'), 0, 0).trimmed());
+        QCOMPARE(third->text(QAccessible::Description), hint);
+        QCOMPARE(third->parent(), face);
+        QCOMPARE(face->indexOfChild(third), 2);
+        QVERIFY(!third->state().checked);
+        QCOMPARE(face->childAt(third->rect().center().x(), third->rect().center().y()), third);
+        // Its toggle action works the box.
+        QAccessibleActionInterface* actions = third->actionInterface();
+        QVERIFY(actions != nullptr);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(third->state().checked);
+        QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
     }
 
-    // The rows' boxes draw a kept picture of their look: each state looks as a
-    // plain check box in that state, and a box that changes state changes picture.
-    void check_cells_look_like_check_boxes_data() {
-        QTest::addColumn<Qt::CheckState>("state");
+    // The keyboard works the boxes as check boxes of their own: Tab comes in at
+    // the first box and goes from box to box, Shift+Tab comes in at the last,
+    // Space ticks the box with the focus, the arrows go on as Tab does.
+    void keyboard_goes_from_box_to_box() {
+        SoundWindow w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const int slot = w.panel().row_slot(4);
+        CheckStrip* boxes = w.panel().row(4).boxes;
+        QLineEdit* volume = w.panel().row(4).volume;
+        volume->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(volume, Qt::Key_Tab);
+        QVERIFY(boxes->hasFocus());
+        QCOMPARE(boxes->current_box(), 0);
+        QTest::keyClick(boxes, Qt::Key_Space);
+        QTest::keyClick(boxes, Qt::Key_Right);
+        QTest::keyClick(boxes, Qt::Key_Tab);
+        QCOMPARE(boxes->current_box(), 2);
+        QTest::keyClick(boxes, Qt::Key_Space);
+        QCOMPARE(w.project().sound(slot).outputs, static_cast<std::uint16_t>(0b101));
+        QTest::keyClick(boxes, Qt::Key_Left);
+        QCOMPARE(boxes->current_box(), 1);
+        for (int box = 1; box < 15; ++box) QTest::keyClick(boxes, Qt::Key_Tab);
+        QCOMPARE(boxes->current_box(), 15);
+        QTest::keyClick(boxes, Qt::Key_Tab);
+        QVERIFY(!boxes->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), w.panel().row(5).file);
+        QTest::keyClick(w.panel().row(5).file, Qt::Key_Backtab);
+        QVERIFY(boxes->hasFocus());
+        QCOMPARE(boxes->current_box(), 15);
+        QTest::keyClick(boxes, Qt::Key_Space);
+        QCOMPARE(w.project().sound(slot).outputs, static_cast<std::uint16_t>(0b1000000000000101));
+        QVERIFY(w.window->project_changed);
+    }
+
+    // Each box looks as a plain check box in the same state.
+    void boxes_look_like_check_boxes_data() {
+        QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("focused");
-        QTest::newRow("unchecked") << Qt::Unchecked << true << false;
-        QTest::newRow("checked") << Qt::Checked << true << false;
-        QTest::newRow("partly") << Qt::PartiallyChecked << true << false;
-        QTest::newRow("checked, disabled") << Qt::Checked << false << false;
-        QTest::newRow("unchecked, focused") << Qt::Unchecked << true << true;
-        QTest::newRow("checked, focused") << Qt::Checked << true << true;
+        QTest::addColumn<bool>("held");
+        QTest::newRow("unchecked") << false << true << false << false;
+        QTest::newRow("checked") << true << true << false << false;
+        QTest::newRow("checked, disabled") << true << false << false << false;
+        QTest::newRow("unchecked, focused") << false << true << true << false;
+        QTest::newRow("checked, focused") << true << true << true << false;
+        QTest::newRow("held down by Space") << false << true << true << true;
     }
-    void check_cells_look_like_check_boxes() {
-        QFETCH(Qt::CheckState, state);
+    void boxes_look_like_check_boxes() {
+        QFETCH(bool, checked);
         QFETCH(bool, enabled);
         QFETCH(bool, focused);
+        QFETCH(bool, held);
         QWidget window;
+        auto* grid = new QGridLayout(&window);
         auto* plain = new QCheckBox(&window);
-        auto* cell = new CheckCell(&window);
-        cell->move(40, 0);
+        grid->addWidget(plain, 0, 0, Qt::AlignCenter);
+        auto* strip = new CheckStrip(2, grid, 0, 1, &window);
+        grid->addWidget(strip, 0, 1, 1, 2);
+        CheckStrip::reserve_columns(grid, 1, 1, 2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // Drawn once as it starts, so that a kept picture of another look exists.
-        const QImage before = cell->grab().toImage();
-        for (QCheckBox* box : {plain, static_cast<QCheckBox*>(cell)}) {
-            box->setTristate(state == Qt::PartiallyChecked);
-            box->setCheckState(state);
-            box->setEnabled(enabled);
-        }
-        const auto picture = [&](QCheckBox* box) {
-            if (focused) box->setFocus(Qt::OtherFocusReason);
+        const QImage before = strip->grab(strip->box_rect(1)).toImage();
+        plain->setChecked(checked);
+        strip->set_bits(checked ? 0b10 : 0);
+        plain->setEnabled(enabled);
+        strip->setEnabled(enabled);
+        const auto picture = [&](QWidget* widget, const QRect& area) {
+            if (focused) {
+                widget->setFocus(Qt::TabFocusReason);
+                if (widget == strip) QTest::keyClick(strip, Qt::Key_Tab);  // on to the second box
+            }
+            if (held) QTest::keyPress(widget, Qt::Key_Space);
             QCoreApplication::processEvents();
-            return box->grab().toImage();
+            const QImage image = widget->grab(area).toImage();
+            if (held) QTest::keyRelease(widget, Qt::Key_Space);
+            return image;
         };
-        const QImage expected = picture(plain);
-        QCOMPARE(picture(cell), expected);
-        if (state != Qt::Unchecked || !enabled) QVERIFY(picture(cell) != before);
+        const QImage expected = picture(plain, plain->rect());
+        QCOMPARE(strip->box_rect(1).size(), plain->size());
+        QCOMPARE(picture(strip, strip->box_rect(1)), expected);
+        if (checked || !enabled) QVERIFY(picture(strip, strip->box_rect(1)) != before);
     }
 
     void delete_button_empties_the_slot() {

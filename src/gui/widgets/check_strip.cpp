@@ -1,0 +1,391 @@
+#include "gui/widgets/check_strip.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QGridLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <map>
+#include <tuple>
+
+namespace orbelle::gui {
+
+namespace {
+
+// What a box looks like depends on: state, size, palette, pixel ratio,
+// direction and style.
+using Look = std::tuple<uint, int, int, qint64, int, int, quintptr>;
+
+// Drawing a check box afresh costs far more than copying a picture of it, and a
+// page of rows draws several hundred boxes at once.
+QPixmap drawn_box(const Look& look, const QWidget& widget, const QStyleOptionButton& option, qreal ratio) {
+    static std::map<Look, QPixmap> pictures;
+    if (const auto found = pictures.find(look); found != pictures.end()) return found->second;
+    QPixmap picture((QSizeF(option.rect.size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    // As a painter on a check box of its own would start.
+    painter.setPen(QPen(widget.palette().brush(widget.foregroundRole()), 1));
+    painter.setBackground(widget.palette().brush(widget.backgroundRole()));
+    painter.setFont(widget.font());
+    QStyleOptionButton at_origin = option;
+    at_origin.rect.moveTo(0, 0);
+    widget.style()->drawControl(QStyle::CE_CheckBox, &at_origin, &painter, &widget);
+    painter.end();
+    // A handful of looks in use at a time; a new palette or style starts afresh.
+    if (pictures.size() >= 256) pictures.clear();
+    pictures.emplace(look, picture);
+    return picture;
+}
+
+// One box, as a screen reader sees it: a check box of its own.
+class CheckStripBox : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CheckStripBox(CheckStrip* strip, int box) : strip_(strip), box_(box) {}
+
+    int box() const { return box_; }
+    const CheckStrip* strip() const { return strip_.data(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    bool isValid() const override { return !strip_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(strip_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!strip_) {
+            state.invalid = true;
+            return state;
+        }
+        state.checkable = true;
+        state.checked = strip_->is_checked(box_);
+        state.focusable = strip_->isEnabled();
+        state.focused = strip_->hasFocus() && strip_->current_box() == box_;
+        state.disabled = !strip_->isEnabled();
+        state.invisible = !strip_->isVisible();
+        state.hotTracked = strip_->hovered_box() == box_;
+        return state;
+    }
+
+    QRect rect() const override {
+        if (!strip_) return {};
+        const QRect box = strip_->box_rect(box_);
+        return QRect(strip_->mapToGlobal(box.topLeft()), box.size());
+    }
+
+    QString text(QAccessible::Text which) const override {
+        if (!strip_) return {};
+        const QString hint = strip_->description(box_);
+        if (which == QAccessible::Name) return hint.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (which == QAccessible::Description) return hint;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (strip_ && strip_->isEnabled() && (name == toggleAction() || name == pressAction())) strip_->toggle(box_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CheckStrip> strip_;
+    int box_;
+};
+
+// The strip: a group of check boxes.
+class CheckStripAccessible : public QAccessibleWidget {
+public:
+    explicit CheckStripAccessible(CheckStrip* strip) : QAccessibleWidget(strip, QAccessible::Grouping) {}
+    ~CheckStripAccessible() override {
+        for (const QAccessible::Id id : std::as_const(boxes_)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return strip()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        if (const auto found = boxes_.constFind(index); found != boxes_.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto* box = new CheckStripBox(strip(), index);
+        boxes_.insert(index, QAccessible::registerAccessibleInterface(box));
+        return box;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* box = dynamic_cast<const CheckStripBox*>(child);
+        return box != nullptr && box->strip() == strip() ? box->box() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const int box = strip()->box_at(strip()->mapFromGlobal(QPoint(x, y)));
+        return box >= 0 ? child(box) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return strip()->hasFocus() ? child(strip()->current_box()) : nullptr;
+    }
+
+private:
+    CheckStrip* strip() const { return static_cast<CheckStrip*>(widget()); }
+    mutable QHash<int, QAccessible::Id> boxes_;
+};
+
+QAccessibleInterface* strip_accessible(const QString& class_name, QObject* object) {
+    if (class_name != QLatin1String(CheckStrip::staticMetaObject.className())) return nullptr;
+    auto* strip = qobject_cast<CheckStrip*>(object);
+    return strip != nullptr ? new CheckStripAccessible(strip) : nullptr;
+}
+
+}  // namespace
+
+CheckStrip::CheckStrip(int count, QGridLayout* grid, int row, int first_column, QWidget* parent)
+    : QWidget(parent), count_(std::clamp(count, 1, 32)), grid_(grid), row_(row), first_column_(first_column) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&strip_accessible);
+        return true;
+    }();
+    (void)accessible;
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+void CheckStrip::reserve_columns(QGridLayout* grid, int row, int first_column, int count) {
+    const QSize box = box_size(grid->parentWidget());
+    for (int column = first_column; column < first_column + count; ++column)
+        grid->addItem(new QSpacerItem(box.width(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), row, column);
+}
+
+QSize CheckStrip::box_size(const QWidget* widget) {
+    // What a check box without caption asks for.
+    QStyleOptionButton option;
+    option.initFrom(widget);
+    const QSize text =
+        widget->style()->itemTextRect(widget->fontMetrics(), QRect(), Qt::TextShowMnemonic, false, QString()).size();
+    return widget->style()->sizeFromContents(QStyle::CT_CheckBox, &option, text, widget);
+}
+
+QSize CheckStrip::sizeHint() const {
+    // The columns are as wide as `reserve_columns` asks; the strip asks for no
+    // width of its own.
+    return {0, box_size().height()};
+}
+
+void CheckStrip::set_bits(std::uint32_t bits) {
+    if (count_ < 32) bits &= (1u << count_) - 1u;
+    if (bits == bits_) return;
+    bits_ = bits;
+    update();
+}
+
+QRect CheckStrip::box_rect(int box) const {
+    if (box < 0 || box >= count_) return {};
+    QRect cell = grid_->cellRect(row_, first_column_ + box);
+    if (!cell.isValid()) return {};
+    if (layoutDirection() == Qt::RightToLeft && grid_->parentWidget() != nullptr)
+        cell = QStyle::visualRect(Qt::RightToLeft, grid_->parentWidget()->rect(), cell);
+    // Centred in its cell as a laid-out check box is.
+    const QSize size = box_size().boundedTo(cell.size());
+    const QPoint place(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2);
+    return QRect(place - pos(), size);
+}
+
+int CheckStrip::box_at(QPoint point) const {
+    for (int box = 0; box < count_; ++box) {
+        QStyleOptionButton option;
+        option_for(box, option);
+        if (option.rect.isValid() && style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, this).contains(point))
+            return box;
+    }
+    return -1;
+}
+
+void CheckStrip::set_current_box(int box) {
+    if (box < 0 || box >= count_ || box == current_) return;
+    const int old = std::exchange(current_, box);
+    if (hasFocus()) {
+        update(box_rect(old));
+        update(box_rect(box));
+        tell_focus();
+    }
+}
+
+void CheckStrip::toggle(int box) {
+    if (box < 0 || box >= count_) return;
+    bits_ ^= 1u << box;
+    update(box_rect(box));
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(box);
+        QAccessible::updateAccessibility(&event);
+    }
+    Q_EMIT toggled(box, is_checked(box));
+}
+
+void CheckStrip::option_for(int box, QStyleOptionButton& option) const {
+    option.initFrom(this);
+    option.rect = box_rect(box);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (hasFocus() && box == current_) option.state |= QStyle::State_HasFocus;
+    if (testAttribute(Qt::WA_Hover) && box == hovered_) option.state |= QStyle::State_MouseOver;
+    if (box == pressed_ && (pressed_by_key_ || box == hovered_)) option.state |= QStyle::State_Sunken;
+    option.state |= is_checked(box) ? QStyle::State_On : QStyle::State_Off;
+    const int icon = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, this);
+    option.iconSize = QSize(icon, icon);
+}
+
+void CheckStrip::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    for (int box = 0; box < count_; ++box) {
+        QStyleOptionButton option;
+        option_for(box, option);
+        if (!option.rect.isValid() || !event->rect().intersects(option.rect)) continue;
+        const Look look{static_cast<uint>(option.state), option.rect.width(), option.rect.height(),
+                        option.palette.cacheKey(), qRound(ratio * 100), static_cast<int>(option.direction),
+                        reinterpret_cast<quintptr>(style())};
+        painter.drawPixmap(option.rect.topLeft(), drawn_box(look, *this, option, ratio));
+    }
+}
+
+void CheckStrip::set_hovered(int box) {
+    if (box == hovered_) return;
+    update(box_rect(hovered_));
+    hovered_ = box;
+    update(box_rect(box));
+    Q_EMIT hovered(box);
+}
+
+void CheckStrip::set_pressed(int box) {
+    if (box == pressed_) return;
+    update(box_rect(pressed_));
+    pressed_ = box;
+    update(box_rect(box));
+}
+
+void CheckStrip::mousePressEvent(QMouseEvent* event) {
+    const int box = event->button() == Qt::LeftButton ? box_at(event->position().toPoint()) : -1;
+    if (box < 0) {
+        event->ignore();
+        return;
+    }
+    set_hovered(box);
+    set_current_box(box);
+    pressed_by_key_ = false;
+    set_pressed(box);
+}
+
+void CheckStrip::mouseMoveEvent(QMouseEvent* event) {
+    set_hovered(box_at(event->position().toPoint()));
+    if (pressed_ >= 0 && !pressed_by_key_) update(box_rect(pressed_));  // sunken only while over it
+}
+
+void CheckStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || pressed_ < 0 || pressed_by_key_) {
+        event->ignore();
+        return;
+    }
+    const int box = pressed_;
+    set_pressed(-1);
+    if (box_at(event->position().toPoint()) == box) toggle(box);
+}
+
+void CheckStrip::leaveEvent(QEvent* event) {
+    set_hovered(-1);
+    QWidget::leaveEvent(event);
+}
+
+void CheckStrip::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat()) {
+            pressed_by_key_ = true;
+            set_pressed(current_);
+        }
+        return;
+    // As between check boxes of their own: the arrows go on as Tab does.
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down: {
+        bool next = event->key() == Qt::Key_Right || event->key() == Qt::Key_Down;
+        if (layoutDirection() == Qt::RightToLeft && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+            next = !next;
+        focusNextPrevChild(next);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void CheckStrip::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && pressed_by_key_ && pressed_ >= 0) {
+        const int box = pressed_;
+        set_pressed(-1);
+        pressed_by_key_ = false;
+        toggle(box);
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool CheckStrip::focusNextPrevChild(bool next) {
+    if (hasFocus()) {
+        const int box = current_ + (next ? 1 : -1);
+        if (box >= 0 && box < count_) {
+            if (pressed_by_key_) set_pressed(-1);
+            pressed_by_key_ = false;
+            set_current_box(box);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void CheckStrip::focusInEvent(QFocusEvent* event) {
+    // Tab comes in at the first box, Shift+Tab at the last.
+    if (event->reason() == Qt::TabFocusReason) current_ = 0;
+    else if (event->reason() == Qt::BacktabFocusReason) current_ = count_ - 1;
+    update(box_rect(current_));
+    QWidget::focusInEvent(event);
+    tell_focus();
+}
+
+void CheckStrip::focusOutEvent(QFocusEvent* event) {
+    if (pressed_by_key_) set_pressed(-1);
+    pressed_by_key_ = false;
+    update(box_rect(current_));
+    QWidget::focusOutEvent(event);
+}
+
+void CheckStrip::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) {
+        set_pressed(-1);
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void CheckStrip::tell_focus() const {
+    if (!QAccessible::isActive() || !hasFocus()) return;
+    QAccessibleEvent event(const_cast<CheckStrip*>(this), QAccessible::Focus);
+    event.setChild(current_);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace orbelle::gui
