@@ -27,6 +27,7 @@
 #include "gui/shell_command_line.h"
 #include "gui/simulation/simulation_command.h"
 #include "gui/sounds/sound_pages.h"
+#include "gui/widgets/kept_picture_style.h"
 #include "gui/widgets/tab_strip.h"
 
 namespace {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orbelle"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new orbelle::gui::KeptPictureStyle);
     orbelle::gui::install_accessible_names(&app);
 
     orbelle::gui::ShellEnvironment environment;

@@ -16,7 +16,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 #include "core/sounds/audio_import.h"
 #include "gui/card/memory_display.h"
@@ -25,6 +29,7 @@
 #include "gui/sounds/sound_player.h"
 #include "gui/sounds/sound_slot_table.h"
 #include "gui/widgets/check_strip.h"
+#include "gui/widgets/kept_picture_style.h"
 #include "gui/widgets/tab_strip.h"
 #include "sound_fixture.h"
 
@@ -347,6 +352,56 @@ private Q_SLOTS:
         QCOMPARE(strip->box_rect(1).size(), plain->size());
         QCOMPARE(picture(strip, strip->box_rect(1)), expected);
         if (checked || !enabled) QVERIFY(picture(strip, strip->box_rect(1)) != before);
+    }
+
+    // The program's style draws a field's frame from a kept picture: each look
+    // as Fusion draws it (within one level of 255, where the picture's edge is
+    // blended), one after the other, so that a picture of another look is kept
+    // already and a look kept for the wrong state would show.
+    void field_frames_look_as_fusion_draws_them() {
+        KeptPictureStyle kept;
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QWidget window;
+        window.setAttribute(Qt::WA_KeyboardFocusChange);
+        auto* layout = new QVBoxLayout(&window);
+        auto* drawn = new QLineEdit(QStringLiteral("motor.wav"), &window);
+        auto* plain = new QLineEdit(QStringLiteral("motor.wav"), &window);
+        auto* other = new QLineEdit(&window);  // takes the focus away
+        drawn->setStyle(&kept);
+        plain->setStyle(fusion.get());
+        for (QLineEdit* edit : {drawn, plain, other}) layout->addWidget(edit);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        other->setFocus(Qt::TabFocusReason);
+        const auto same_within_a_level = [](const QImage& a, const QImage& b) {
+            if (a.size() != b.size()) return false;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    if (qAbs(qRed(p) - qRed(q)) > 1 || qAbs(qGreen(p) - qGreen(q)) > 1 || qAbs(qBlue(p) - qBlue(q)) > 1)
+                        return false;
+                }
+            return true;
+        };
+        const std::pair<const char*, std::function<void(QLineEdit*)>> looks[] = {
+            {"plain", [](QLineEdit*) {}},
+            {"focused", [](QLineEdit* edit) { edit->setFocus(Qt::TabFocusReason); }},
+            {"plain again", [other](QLineEdit*) { other->setFocus(Qt::TabFocusReason); }},
+            {"disabled", [](QLineEdit* edit) { edit->setEnabled(false); }},
+            {"wider", [](QLineEdit* edit) { edit->setEnabled(true); edit->setFixedWidth(220); }},
+        };
+        QImage first;
+        for (const auto& [name, change] : looks) {
+            QImage pictures[2];
+            for (QLineEdit* edit : {drawn, plain}) {
+                change(edit);
+                QCoreApplication::processEvents();
+                pictures[edit == plain] = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            }
+            QVERIFY2(same_within_a_level(pictures[0], pictures[1]), name);
+            if (first.isNull()) first = pictures[0];
+            else if (QByteArray(name) != "plain again") QVERIFY2(pictures[0] != first, name);
+        }
     }
 
     void delete_button_empties_the_slot() {
