@@ -10,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,7 +24,7 @@
 #include "gui/error_message.h"
 #include "gui/project_document.h"
 #include "gui/qt_text.h"
-#include "gui/widgets/check_strip.h"
+#include "gui/widgets/control_strip.h"
 #include "gui/widgets/widget_texts.h"
 
 namespace orbelle::gui {
@@ -171,6 +170,7 @@ void SoundPanel::build_headings() {
 void SoundPanel::build_rows() {
     QWidget* parent = grid_->parentWidget();
     const int row_height = 19;
+    const QSize button_size(22, row_height);
     // Each standard icon is read from its image files when asked for: once, shared by the rows.
     const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon delete_icon = style()->standardIcon(QStyle::SP_DialogDiscardButton);
@@ -197,21 +197,19 @@ void SoundPanel::build_rows() {
         });
         connect(row.file, &QLineEdit::editingFinished, this, [this, r] { file_typed(r); });
 
-        const auto button = [&](const QString& name, const QIcon& icon, int column) {
-            auto* b = new QPushButton(parent);
-            b->setObjectName(name + index);
-            b->setIcon(icon);
-            b->setFixedSize(22, row_height);
-            b->setFocusPolicy(Qt::TabFocus);  // reached by Tab, a click leaves the focus where it is
-            grid_->addWidget(b, line, column);
-            return b;
-        };
-        row.open = button(QStringLiteral("cmd_open_"), open_icon, col_open);
-        row.remove = button(QStringLiteral("cmd_delete_"), delete_icon, col_delete);
-        row.play = button(QStringLiteral("cmd_play_"), play_icon, col_play);
-        connect(row.open, &QPushButton::clicked, this, [this, r] { open_row(r); });
-        connect(row.remove, &QPushButton::clicked, this, [this, r] { delete_row(r); });
-        connect(row.play, &QPushButton::clicked, this, [this, r] { play_row(r); });
+        // Open, delete and play: one control. Reached by Tab, a click leaves the focus where it is.
+        row.buttons = new ControlStrip({open_icon, delete_icon, play_icon}, button_size, grid_, line, col_open, parent);
+        row.buttons->setObjectName(QStringLiteral("cmd_open_delete_play_") + index);
+        row.buttons->set_describer([this, r](int button) { return button_hint(r, button); });
+        grid_->addWidget(row.buttons, line, col_open, 1, 3);
+        connect(row.buttons, &ControlStrip::clicked, this, [this, r](int button) {
+            if (button == row_open) open_row(r);
+            else if (button == row_delete) delete_row(r);
+            else play_row(r);
+        });
+        connect(row.buttons, &ControlStrip::hovered, this, [this, r](int button) {
+            info_->setText(button >= 0 ? button_hint(r, button) : QString());
+        });
 
         row.length = new QLabel(parent);
         row.length->setObjectName(QStringLiteral("lab_laenge_") + index);
@@ -247,12 +245,12 @@ void SoundPanel::build_rows() {
             if (on) mode_chosen(r, m);
         });
         // The twelve output boxes and the four sequence boxes: one control.
-        row.boxes = new CheckStrip(16, grid_, line, col_output, parent);
+        row.boxes = new ControlStrip(16, grid_, line, col_output, parent);
         row.boxes->setObjectName(QStringLiteral("chk_ausgang_") + index);
         row.boxes->set_describer([this, r](int box) { return box_hint(r, box); });
         grid_->addWidget(row.boxes, line, col_output, 1, 16);
-        connect(row.boxes, &CheckStrip::toggled, this, [this, r](int box, bool on) { output_toggled(r, box, on); });
-        connect(row.boxes, &CheckStrip::hovered, this, [this, r](int box) {
+        connect(row.boxes, &ControlStrip::toggled, this, [this, r](int box, bool on) { output_toggled(r, box, on); });
+        connect(row.boxes, &ControlStrip::hovered, this, [this, r](int box) {
             info_->setText(box >= 0 ? box_hint(r, box) : QString());
         });
         row.loudness = new QLabel(parent);
@@ -262,7 +260,7 @@ void SoundPanel::build_rows() {
         row.loudness->setMinimumWidth(row.loudness->fontMetrics().horizontalAdvance(QStringLiteral("-88,8 / -88,8")) + 2);
         grid_->addWidget(row.loudness, line, col_loudness);
 
-        QList<QWidget*> hinted{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
+        QList<QWidget*> hinted{row.description, row.file, row.buttons, row.length, row.volume};
         for (QRadioButton* option : row.modes) hinted << option;
         hinted << row.boxes;
         for (QWidget* widget : hinted) {
@@ -275,8 +273,9 @@ void SoundPanel::build_rows() {
         row.file->installEventFilter(this);
         row.file->setAcceptDrops(true);
     }
-    // The output and sequence columns as wide as check boxes make them.
-    CheckStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
+    // The button, output and sequence columns as wide as buttons and check boxes make them.
+    ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_open, 3, button_size);
+    ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
 }
@@ -390,7 +389,7 @@ void SoundPanel::fill_row(int r) {
     Row& row = rows_[static_cast<std::size_t>(r)];
     const int slot = row_slot_[static_cast<std::size_t>(r)];
     const bool used = slot != 0;
-    QList<QWidget*> all{row.description, row.file, row.open, row.remove, row.play, row.length, row.volume};
+    QList<QWidget*> all{row.description, row.file, row.buttons, row.length, row.volume};
     for (QWidget* widget : all) widget->setVisible(used);
     row.boxes->setVisible(used);
     row.loudness->setVisible(used);
@@ -419,7 +418,7 @@ void SoundPanel::fill_row(int r) {
     }
     row.boxes->set_bits(sound.outputs);
     // A screen reader says the hover hint: its first line as the name, all of it as the description.
-    QList<QWidget*> named{row.file, row.open, row.remove, row.play, row.volume};
+    QList<QWidget*> named{row.file, row.volume};
     for (QRadioButton* option : row.modes) named << option;
     for (QWidget* control : named) {
         const QString hint = hint_for(r, control);
@@ -572,6 +571,15 @@ void SoundPanel::output_toggled(int r, int bit, bool on) {
 
 // ------------------------------------------------------------------- hints ----
 
+QString SoundPanel::button_hint(int r, int button) const {
+    if (r < 0 || document_ == nullptr || row_slot_[static_cast<std::size_t>(r)] == 0) return {};
+    const QString name = row_name(r);
+    if (button == row_open) return text(page_ == 1 ? text_open_driving : text_open_other) + name + text(text_open_end);
+    if (button == row_delete) return text(text_delete_lead) + name + text(text_delete_end);
+    if (button == row_play) return text(text_play_lead) + name + text(text_play_end);
+    return {};
+}
+
 QString SoundPanel::box_hint(int r, int box) const {
     if (r < 0 || box < 0 || box >= 16 || document_ == nullptr || row_slot_[static_cast<std::size_t>(r)] == 0) return {};
     QString what;
@@ -600,10 +608,7 @@ QString SoundPanel::hint_for(int r, QWidget* control) const {
         const QString trigger = qs(sound_trigger_text(document_->project(), slot, text_));
         return display_line_breaks(name + text(text_trigger) + QStringLiteral("\n\n") + trigger);
     }
-    if (control == row.open)
-        return text(page_ == 1 ? text_open_driving : text_open_other) + name + text(text_open_end);
-    if (control == row.play) return text(text_play_lead) + name + text(text_play_end);
-    if (control == row.remove) return text(text_delete_lead) + name + text(text_delete_end);
+    if (control == row.buttons) return button_hint(r, row.buttons->hovered_box());
     if (control == row.volume) return text(text_volume_hint) + name + QStringLiteral("'");
     for (int m = 0; m < 4; ++m)
         if (control == row.modes[static_cast<std::size_t>(m)])

@@ -18,13 +18,12 @@ class QButtonGroup;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
 namespace orbelle::gui {
 
-class CheckStrip;
+class ControlStrip;
 class ProjectDocument;
 
 // What the page needs from the window around it; each part may stay empty.
@@ -83,19 +82,20 @@ public:
     // The information label `lab_ausgeloest`.
     QLabel* info_label() const { return info_; }
 
+    // A row's buttons, in `Row::buttons`.
+    enum RowButton { row_open = 0, row_delete = 1, row_play = 2 };
+
     struct Row {
         QLabel* description = nullptr;  // lab_beschreibung
         QLineEdit* file = nullptr;       // txt_filename
-        QPushButton* open = nullptr;     // cmd_open
-        QPushButton* remove = nullptr;   // cmd_delete
-        QPushButton* play = nullptr;     // cmd_play
+        ControlStrip* buttons = nullptr;  // cmd_open, cmd_delete, cmd_play: row_open, row_delete, row_play
         QLabel* length = nullptr;        // lab_laenge
         QLineEdit* volume = nullptr;     // txt_volume
         std::array<QRadioButton*, 4> modes{};       // opt_mode1..4
         QButtonGroup* mode_group = nullptr;
         // chk_ausgang: box 0..11 the outputs 1..12, box 12..15 the output
         // sequences 1, 2 and the servo sequences 1, 2 (the slot's bits)
-        CheckStrip* boxes = nullptr;
+        ControlStrip* boxes = nullptr;
         QLabel* loudness = nullptr;                 // LUFS / dBTP
     };
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
@@ -122,6 +122,8 @@ public:
     QString hint_for(QWidget* control) const;
     // The hint of a row's output or sequence box (0..15); empty for an unused row.
     QString box_hint(int row, int box) const;
+    // The hint of a row's button (row_open, row_delete, row_play); empty for an unused row.
+    QString button_hint(int row, int button) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -39,7 +39,7 @@ struct CardWindow : SoundWindow {
     CardWindow() {
         wav = write_wav(QStringLiteral("horn.wav"), 1, 22050, 8, 22050);  // 44100 samples
         sounds->set_file_chooser([this](int) { return wav; });
-        QTest::mouseClick(panel().row(0).open, Qt::LeftButton);
+        click_row_button(panel(), 0, SoundPanel::row_open);
         // Stage 1's steady sound, so that the stage table has nothing to warn about.
         window->document().project().sound(21).file = wav.toStdString();
         firmware = shell.file(QStringLiteral("firmware_160b.bin"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "gui/card/card_commands.h"
 #include "gui/project/project_dialogs.h"
 #include "gui/sound_panel.h"
+#include "gui/widgets/control_strip.h"
 #include "gui/sounds/sound_pages.h"
 #include "gui/widgets/tab_strip.h"
 #include "shell_fixture.h"
@@ -56,6 +58,19 @@ inline const TextTable& german() {
     return table;
 }
 inline QString de(int id) { return qs(german()[id]); }
+
+// Moves the mouse onto a cell of a strip (-1: off its cells), as pointing at it does.
+inline void point_at_cell(ControlStrip* strip, int cell) {
+    const QPoint place = cell >= 0 ? strip->box_rect(cell).center() : QPoint(-1, -1);
+    QMouseEvent move(QEvent::MouseMove, place, strip->mapToGlobal(place), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &move);
+}
+
+// Clicks a row's open, delete or play button (SoundPanel::row_open ...).
+inline void click_row_button(const SoundPanel& panel, int row, int button) {
+    ControlStrip* buttons = panel.row(row).buttons;
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->box_rect(button).center());
+}
 
 // A RIFF WAV file with `data_bytes` bytes of samples (a rising pattern).
 inline QByteArray wav_bytes(int channels, int rate, int bits, int data_bytes) {

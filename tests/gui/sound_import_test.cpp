@@ -83,7 +83,7 @@ private Q_SLOTS:
         w.sounds->set_file_chooser([source](int) { return source; });
         w.dialogs->answers = {orbelle::Answer::yes};
 
-        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_open);
 
         QCOMPARE(w.dialogs->asked.size(), 1);
         QVERIFY(w.dialogs->asked[0].contains(QStringLiteral("48000")));
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
         // The same source again: a new name, the first import stays.
         w.dialogs->answers = {orbelle::Answer::yes};
-        QTest::mouseClick(w.panel().row(1).open, Qt::LeftButton);
+        click_row_button(w.panel(), 1, SoundPanel::row_open);
         QCOMPARE(qs(w.project().sound(2).file), w.sound_file(QStringLiteral("sounds/hifi (2).wav")));
     }
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(write_sine(source, flac16, 48000, 2, -20.0, 1.0));
         w.sounds->set_file_chooser([source](int) { return source; });
 
-        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_open);
 
         QVERIFY(w.dialogs->asked.isEmpty());
         QCOMPARE(qs(w.project().sound(1).file), w.sound_file(QStringLiteral("sounds/tone.wav")));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const QString short_source = w.sound_file(QStringLiteral("blip.flac"));
         QVERIFY(write_sine(short_source, flac16, 48000, 2, -20.0, 0.3));
         w.sounds->set_file_chooser([short_source](int) { return short_source; });
-        QTest::mouseClick(w.panel().row(1).open, Qt::LeftButton);
+        click_row_button(w.panel(), 1, SoundPanel::row_open);
         QTRY_COMPARE(w.panel().row(1).loudness->text(), QString(QChar(0x2013)) + QStringLiteral(" / -20,0"));
     }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
         const QString source = w.sound_file(QStringLiteral("notes.ogg"));
         write_file(source, "OggS and then nothing");
         w.sounds->set_file_chooser([source](int) { return source; });
-        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_open);
         QCOMPARE(qs(w.project().sound(1).file), QString());
         QCOMPARE(w.dialogs->shown.size(), 1);
         QVERIFY(w.dialogs->shown[0].contains(de(1185) + source));

@@ -28,7 +28,7 @@
 #include "gui/sounds/sound_file_dialog.h"
 #include "gui/sounds/sound_player.h"
 #include "gui/sounds/sound_slot_table.h"
-#include "gui/widgets/check_strip.h"
+#include "gui/widgets/control_strip.h"
 #include "gui/widgets/kept_picture_style.h"
 #include "gui/widgets/tab_strip.h"
 #include "sound_fixture.h"
@@ -124,7 +124,7 @@ private Q_SLOTS:
         const int row = w.show_slot(3, 108);
         QVERIFY(!w.panel().sounds_changed());
 
-        QTest::mouseClick(w.panel().row(row).open, Qt::LeftButton);
+        click_row_button(w.panel(), row, SoundPanel::row_open);
 
         const SoundSlot& slot = w.project().sound(108);
         QCOMPARE(qs(slot.file), file);
@@ -148,7 +148,7 @@ private Q_SLOTS:
         const QString loop = w.write_wav(QStringLiteral("motor_schleife.wav"), 1, 22050, 8, 22050);
         const QString stop = w.write_wav(QStringLiteral("motor_stop.wav"), 1, 22050, 8, 22050);
         w.sounds->set_file_chooser([start](int) { return start; });
-        QTest::mouseClick(w.panel().row(w.show_slot(3, 100)).open, Qt::LeftButton);
+        click_row_button(w.panel(), w.show_slot(3, 100), SoundPanel::row_open);
         QCOMPARE(qs(w.project().sound(101).file), loop);
         QCOMPARE(qs(w.project().sound(102).file), stop);
         QCOMPARE(w.project().sound(102).samples, 44100u);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         const QString other_loop = w.write_wav(QStringLiteral("pump_schleife.wav"), 1, 22050, 8, 22050);
         const QString other_start = w.write_wav(QStringLiteral("pump_start.wav"), 1, 22050, 8, 22050);
         w.sounds->set_file_chooser([other_loop](int) { return other_loop; });
-        QTest::mouseClick(w.panel().row(w.show_slot(3, 104)).open, Qt::LeftButton);
+        click_row_button(w.panel(), w.show_slot(3, 104), SoundPanel::row_open);
         QCOMPARE(qs(w.project().sound(103).file), other_start);
         QCOMPARE(qs(w.project().sound(105).file), QString());
     }
@@ -215,7 +215,7 @@ private Q_SLOTS:
     void boxes_set_the_slots_outputs_and_sequences() {
         SoundWindow w;
         const int row = w.show_slot(3, 110);
-        CheckStrip* boxes = w.panel().row(row).boxes;
+        ControlStrip* boxes = w.panel().row(row).boxes;
         QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->box_rect(2).center());
         QTest::mouseClick(boxes, Qt::LeftButton, {}, boxes->box_rect(14).center());
         QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
@@ -231,13 +231,9 @@ private Q_SLOTS:
         // A named output is named in the box's hint and the column heading.
         w.project().output(3).name = "Horn";
         w.window->document().edited();
-        const auto point_at = [boxes](QPoint place) {
-            QMouseEvent move(QEvent::MouseMove, place, boxes->mapToGlobal(place), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(boxes, &move);
-        };
-        point_at(QPoint(boxes->box_rect(3).right() + 2, boxes->box_rect(3).center().y()));
-        QCOMPARE(w.panel().info_label()->text(), QString());  // between two boxes
-        point_at(boxes->box_rect(2).center());
+        point_at_cell(boxes, -1);
+        QCOMPARE(w.panel().info_label()->text(), QString());  // off the boxes
+        point_at_cell(boxes, 2);
         const QString hint = de(191) + de(51) + QStringLiteral(" 3 (Horn)") + de(192) + QStringLiteral("Zusatzsound 7") + de(193);
         QCOMPARE(w.panel().info_label()->text(), hint);
         auto* heading = w.panel().findChild<QLabel*>(QStringLiteral("lab_ausgang_3"));
@@ -269,15 +265,15 @@ private Q_SLOTS:
         QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
     }
 
-    // The keyboard works the boxes as check boxes of their own: Tab comes in at
-    // the first box and goes from box to box, Shift+Tab comes in at the last,
-    // Space ticks the box with the focus, the arrows go on as Tab does.
+    // The keyboard works the boxes and buttons as controls of their own: Tab
+    // comes in at the first and goes from one to the next, Shift+Tab comes in at
+    // the last, Space works the one with the focus, the arrows go on as Tab does.
     void keyboard_goes_from_box_to_box() {
         SoundWindow w;
         w.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         const int slot = w.panel().row_slot(4);
-        CheckStrip* boxes = w.panel().row(4).boxes;
+        ControlStrip* boxes = w.panel().row(4).boxes;
         QLineEdit* volume = w.panel().row(4).volume;
         volume->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(volume, Qt::Key_Tab);
@@ -302,45 +298,101 @@ private Q_SLOTS:
         QTest::keyClick(boxes, Qt::Key_Space);
         QCOMPARE(w.project().sound(slot).outputs, static_cast<std::uint16_t>(0b1000000000000101));
         QVERIFY(w.window->project_changed);
+
+        // The open, delete and play buttons likewise, between the file name and the volume.
+        w.project().sound(slot).file = "motor.wav";
+        w.panel().refresh();
+        ControlStrip* buttons = w.panel().row(4).buttons;
+        QLineEdit* file = w.panel().row(4).file;
+        file->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(file, Qt::Key_Tab);
+        QVERIFY(buttons->hasFocus());
+        QCOMPARE(buttons->current_box(), static_cast<int>(SoundPanel::row_open));
+        QTest::keyClick(buttons, Qt::Key_Right);
+        QCOMPARE(buttons->current_box(), static_cast<int>(SoundPanel::row_delete));
+        QTest::keyClick(buttons, Qt::Key_Space);
+        QCOMPARE(qs(w.project().sound(slot).file), QString());
+        QTest::keyClick(buttons, Qt::Key_Tab);
+        QTest::keyClick(buttons, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), volume);
+
+        // A screen reader sees three buttons named by their hints, and presses them.
+        w.project().sound(slot).file = "motor.wav";
+        w.panel().refresh();
+        QAccessibleInterface* remove = QAccessible::queryAccessibleInterface(buttons)->child(SoundPanel::row_delete);
+        QVERIFY(remove != nullptr);
+        QCOMPARE(remove->role(), QAccessible::Button);
+        QCOMPARE(remove->text(QAccessible::Name), w.panel().button_hint(4, SoundPanel::row_delete));
+        QVERIFY(!remove->text(QAccessible::Name).isEmpty());
+        remove->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(qs(w.project().sound(slot).file), QString());
     }
 
-    // Each box looks as a plain check box in the same state.
-    void boxes_look_like_check_boxes_data() {
+    // Each cell looks as a plain check box or push button in the same state.
+    void cells_look_like_their_controls_data() {
+        QTest::addColumn<bool>("buttons");
         QTest::addColumn<bool>("checked");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("focused");
         QTest::addColumn<bool>("held");
-        QTest::newRow("unchecked") << false << true << false << false;
-        QTest::newRow("checked") << true << true << false << false;
-        QTest::newRow("checked, disabled") << true << false << false << false;
-        QTest::newRow("unchecked, focused") << false << true << true << false;
-        QTest::newRow("checked, focused") << true << true << true << false;
-        QTest::newRow("held down by Space") << false << true << true << true;
+        QTest::newRow("box unchecked") << false << false << true << false << false;
+        QTest::newRow("box checked") << false << true << true << false << false;
+        QTest::newRow("box checked, disabled") << false << true << false << false << false;
+        QTest::newRow("box unchecked, focused") << false << false << true << true << false;
+        QTest::newRow("box checked, focused") << false << true << true << true << false;
+        QTest::newRow("box held down by Space") << false << false << true << true << true;
+        QTest::newRow("button") << true << false << true << false << false;
+        QTest::newRow("button, disabled") << true << false << false << false << false;
+        QTest::newRow("button, focused") << true << false << true << true << false;
+        QTest::newRow("button held down by Space") << true << false << true << true << true;
     }
-    void boxes_look_like_check_boxes() {
+    void cells_look_like_their_controls() {
+        QFETCH(bool, buttons);
         QFETCH(bool, checked);
         QFETCH(bool, enabled);
         QFETCH(bool, focused);
         QFETCH(bool, held);
         QWidget window;
         auto* grid = new QGridLayout(&window);
-        auto* plain = new QCheckBox(&window);
-        grid->addWidget(plain, 0, 0, Qt::AlignCenter);
-        auto* strip = new CheckStrip(2, grid, 0, 1, &window);
+        const QIcon icon = window.style()->standardIcon(QStyle::SP_MediaPlay);
+        const QSize size(22, 19);
+        QAbstractButton* plain = nullptr;
+        ControlStrip* strip = nullptr;
+        if (buttons) {
+            auto* button = new QPushButton(&window);
+            button->setIcon(icon);
+            button->setFixedSize(size);
+            button->setFocusPolicy(Qt::TabFocus);
+            plain = button;
+            strip = new ControlStrip({icon, icon}, size, grid, 0, 1, &window);
+            ControlStrip::reserve_columns(grid, 1, 1, 2, size);
+            grid->addWidget(plain, 0, 0);
+        } else {
+            plain = new QCheckBox(&window);
+            strip = new ControlStrip(2, grid, 0, 1, &window);
+            ControlStrip::reserve_columns(grid, 1, 1, 2);
+            grid->addWidget(plain, 0, 0, Qt::AlignCenter);
+        }
         grid->addWidget(strip, 0, 1, 1, 2);
-        CheckStrip::reserve_columns(grid, 1, 1, 2);
+        auto* other = new QLineEdit(&window);  // holds the focus while neither has it
+        grid->addWidget(other, 2, 0, 1, 3);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus(Qt::TabFocusReason);
+        window.setAttribute(Qt::WA_KeyboardFocusChange);  // focus shown, as after a Tab
         // Drawn once as it starts, so that a kept picture of another look exists.
         const QImage before = strip->grab(strip->box_rect(1)).toImage();
-        plain->setChecked(checked);
-        strip->set_bits(checked ? 0b10 : 0);
+        if (!buttons) {
+            plain->setChecked(checked);
+            strip->set_bits(checked ? 0b10 : 0);
+        }
         plain->setEnabled(enabled);
         strip->setEnabled(enabled);
         const auto picture = [&](QWidget* widget, const QRect& area) {
             if (focused) {
                 widget->setFocus(Qt::TabFocusReason);
-                if (widget == strip) QTest::keyClick(strip, Qt::Key_Tab);  // on to the second box
+                if (widget == strip) QTest::keyClick(strip, Qt::Key_Tab);  // on to the second cell
             }
             if (held) QTest::keyPress(widget, Qt::Key_Space);
             QCoreApplication::processEvents();
@@ -350,8 +402,9 @@ private Q_SLOTS:
         };
         const QImage expected = picture(plain, plain->rect());
         QCOMPARE(strip->box_rect(1).size(), plain->size());
-        QCOMPARE(picture(strip, strip->box_rect(1)), expected);
-        if (checked || !enabled) QVERIFY(picture(strip, strip->box_rect(1)) != before);
+        const QImage drawn = picture(strip, strip->box_rect(1));
+        QCOMPARE(drawn, expected);
+        if (checked || !enabled || focused) QVERIFY(drawn != before);
     }
 
     // The program's style draws a field's frame from a kept picture: each look
@@ -408,10 +461,10 @@ private Q_SLOTS:
         SoundWindow w;
         const QString file = w.write_wav(QStringLiteral("a.wav"), 1, 44100, 16, 88200);
         w.sounds->set_file_chooser([file](int) { return file; });
-        QTest::mouseClick(w.panel().row(3).open, Qt::LeftButton);
+        click_row_button(w.panel(), 3, SoundPanel::row_open);
         const int slot = w.panel().row_slot(3);
         w.project().sound(slot).volume = 220;
-        QTest::mouseClick(w.panel().row(3).remove, Qt::LeftButton);
+        click_row_button(w.panel(), 3, SoundPanel::row_delete);
         QCOMPARE(qs(w.project().sound(slot).file), QString());
         QCOMPARE(w.project().sound(slot).volume, 100);
         QCOMPARE(w.panel().row(3).length->text(), QStringLiteral("0:00,000"));
@@ -423,7 +476,7 @@ private Q_SLOTS:
         SoundWindow w;
         const QString file = w.write_wav(QStringLiteral("hifi.wav"), 2, 48000, 16, 1000);
         w.sounds->set_file_chooser([file](int) { return file; });
-        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_open);
         QCOMPARE(qs(w.project().sound(1).file), QString());
         // Where the file can be imported, the refusal offers it; declined, the slot stays empty.
         const QStringList& told = orbelle::audio_libraries_available() ? w.dialogs->asked : w.dialogs->shown;
@@ -441,7 +494,7 @@ private Q_SLOTS:
         const QString shown = w.panel().info_label()->text();
         QCOMPARE(shown, QStringLiteral("Zusatzsound 6") + de(180) + QStringLiteral("\n\n") + de(1150) +
                             QStringLiteral(" 1"));
-        QCoreApplication::sendEvent(w.panel().row(row).play, &enter);
+        point_at_cell(w.panel().row(row).buttons, SoundPanel::row_play);
         QCOMPARE(w.panel().info_label()->text(), de(186) + QStringLiteral("Zusatzsound 6") + de(187));
         QCoreApplication::sendEvent(w.panel().row(row).length, &enter);
         QCOMPARE(w.panel().info_label()->text(), QString());
@@ -452,11 +505,11 @@ private Q_SLOTS:
         if (w.sounds->player().has_audio_output()) QSKIP("this machine has an audio output");
         const QString file = w.write_wav(QStringLiteral("a.wav"), 1, 44100, 16, 88200);
         w.sounds->set_file_chooser([file](int) { return file; });
-        QTest::mouseClick(w.panel().row(0).open, Qt::LeftButton);
-        QTest::mouseClick(w.panel().row(0).play, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_open);
+        click_row_button(w.panel(), 0, SoundPanel::row_play);
         QCOMPARE(w.window->status_label()->text(), de(1170));
         w.window->set_status({});
-        QTest::mouseClick(w.panel().row(0).play, Qt::LeftButton);
+        click_row_button(w.panel(), 0, SoundPanel::row_play);
         QCOMPARE(w.window->status_label()->text(), QString());
         QVERIFY(w.dialogs->shown.isEmpty());
     }
@@ -501,8 +554,7 @@ private Q_SLOTS:
         QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Start-up sound (cold start):"));
         const int row = w.show_slot(3, 101);
         QCOMPARE(w.panel().row(row).description->text(), QStringLiteral("Additional sound 1 loop:"));
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(w.panel().row(row).remove, &enter);
+        point_at_cell(w.panel().row(row).buttons, SoundPanel::row_delete);
         QCOMPARE(w.panel().info_label()->text(), QStringLiteral("Remove the sound file of 'Additional sound 1 loop'"));
 
         // Every caption fits its column; a longer one ("Gear change Stage 4 <-- Stage 5 reverse:")

@@ -1,4 +1,4 @@
-#include "gui/widgets/check_strip.h"
+#include "gui/widgets/control_strip.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -12,6 +12,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -19,26 +20,27 @@ namespace orbelle::gui {
 
 namespace {
 
-// What a box looks like depends on: state, size, palette, pixel ratio,
-// direction and style.
-using Look = std::tuple<uint, int, int, qint64, int, int, quintptr>;
+// What a cell looks like depends on: what it is, state, size, palette, pixel
+// ratio, direction, style and icon.
+using Look = std::tuple<int, uint, int, int, qint64, int, int, quintptr, qint64>;
 
-// Drawing a check box afresh costs far more than copying a picture of it, and a
-// page of rows draws several hundred boxes at once.
-QPixmap drawn_box(const Look& look, const QWidget& widget, const QStyleOptionButton& option, qreal ratio) {
+// Drawing a check box or button afresh costs far more than copying a picture
+// of it, and a page of rows draws several hundred cells at once.
+QPixmap drawn_cell(const Look& look, QStyle::ControlElement element, const QWidget& widget,
+                   const QStyleOptionButton& option, qreal ratio) {
     static std::map<Look, QPixmap> pictures;
     if (const auto found = pictures.find(look); found != pictures.end()) return found->second;
     QPixmap picture((QSizeF(option.rect.size()) * ratio).toSize());
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    // As a painter on a check box of its own would start.
+    // As a painter on a control of its own would start.
     painter.setPen(QPen(widget.palette().brush(widget.foregroundRole()), 1));
     painter.setBackground(widget.palette().brush(widget.backgroundRole()));
     painter.setFont(widget.font());
     QStyleOptionButton at_origin = option;
     at_origin.rect.moveTo(0, 0);
-    widget.style()->drawControl(QStyle::CE_CheckBox, &at_origin, &painter, &widget);
+    widget.style()->drawControl(element, &at_origin, &painter, &widget);
     painter.end();
     // A handful of looks in use at a time; a new palette or style starts afresh.
     if (pictures.size() >= 256) pictures.clear();
@@ -46,13 +48,13 @@ QPixmap drawn_box(const Look& look, const QWidget& widget, const QStyleOptionBut
     return picture;
 }
 
-// One box, as a screen reader sees it: a check box of its own.
-class CheckStripBox : public QAccessibleInterface, public QAccessibleActionInterface {
+// One cell, as a screen reader sees it: a check box or button of its own.
+class ControlStripCell : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    CheckStripBox(CheckStrip* strip, int box) : strip_(strip), box_(box) {}
+    ControlStripCell(ControlStrip* strip, int box) : strip_(strip), box_(box) {}
 
     int box() const { return box_; }
-    const CheckStrip* strip() const { return strip_.data(); }
+    const ControlStrip* strip() const { return strip_.data(); }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
@@ -64,7 +66,9 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override {
+        return strip_ && strip_->buttons() ? QAccessible::Button : QAccessible::CheckBox;
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -72,7 +76,7 @@ public:
             state.invalid = true;
             return state;
         }
-        state.checkable = true;
+        state.checkable = !strip_->buttons();
         state.checked = strip_->is_checked(box_);
         state.focusable = strip_->isEnabled();
         state.focused = strip_->hasFocus() && strip_->current_box() == box_;
@@ -97,22 +101,25 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
 
-    QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
+    QStringList actionNames() const override {
+        if (strip_ && strip_->buttons()) return {pressAction()};
+        return {toggleAction(), pressAction()};
+    }
     void doAction(const QString& name) override {
-        if (strip_ && strip_->isEnabled() && (name == toggleAction() || name == pressAction())) strip_->toggle(box_);
+        if (strip_ && strip_->isEnabled() && actionNames().contains(name)) strip_->activate(box_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CheckStrip> strip_;
+    QPointer<ControlStrip> strip_;
     int box_;
 };
 
-// The strip: a group of check boxes.
-class CheckStripAccessible : public QAccessibleWidget {
+// The strip: a group of check boxes or buttons.
+class ControlStripAccessible : public QAccessibleWidget {
 public:
-    explicit CheckStripAccessible(CheckStrip* strip) : QAccessibleWidget(strip, QAccessible::Grouping) {}
-    ~CheckStripAccessible() override {
+    explicit ControlStripAccessible(ControlStrip* strip) : QAccessibleWidget(strip, QAccessible::Grouping) {}
+    ~ControlStripAccessible() override {
         for (const QAccessible::Id id : std::as_const(boxes_)) QAccessible::deleteAccessibleInterface(id);
     }
 
@@ -121,12 +128,12 @@ public:
         if (index < 0 || index >= childCount()) return nullptr;
         if (const auto found = boxes_.constFind(index); found != boxes_.constEnd())
             return QAccessible::accessibleInterface(*found);
-        auto* box = new CheckStripBox(strip(), index);
+        auto* box = new ControlStripCell(strip(), index);
         boxes_.insert(index, QAccessible::registerAccessibleInterface(box));
         return box;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto* box = dynamic_cast<const CheckStripBox*>(child);
+        const auto* box = dynamic_cast<const ControlStripCell*>(child);
         return box != nullptr && box->strip() == strip() ? box->box() : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -138,37 +145,58 @@ public:
     }
 
 private:
-    CheckStrip* strip() const { return static_cast<CheckStrip*>(widget()); }
+    ControlStrip* strip() const { return static_cast<ControlStrip*>(widget()); }
     mutable QHash<int, QAccessible::Id> boxes_;
 };
 
 QAccessibleInterface* strip_accessible(const QString& class_name, QObject* object) {
-    if (class_name != QLatin1String(CheckStrip::staticMetaObject.className())) return nullptr;
-    auto* strip = qobject_cast<CheckStrip*>(object);
-    return strip != nullptr ? new CheckStripAccessible(strip) : nullptr;
+    if (class_name != QLatin1String(ControlStrip::staticMetaObject.className())) return nullptr;
+    auto* strip = qobject_cast<ControlStrip*>(object);
+    return strip != nullptr ? new ControlStripAccessible(strip) : nullptr;
 }
 
 }  // namespace
 
-CheckStrip::CheckStrip(int count, QGridLayout* grid, int row, int first_column, QWidget* parent)
+ControlStrip::ControlStrip(int count, QGridLayout* grid, int row, int first_column, QWidget* parent)
     : QWidget(parent), count_(std::clamp(count, 1, 32)), grid_(grid), row_(row), first_column_(first_column) {
+    set_up();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ControlStrip::ControlStrip(std::vector<QIcon> icons, QSize size, QGridLayout* grid, int row, int first_column,
+                           QWidget* parent)
+    : QWidget(parent),
+      count_(std::clamp(static_cast<int>(icons.size()), 1, 32)),
+      grid_(grid),
+      row_(row),
+      first_column_(first_column),
+      icons_(std::move(icons)),
+      button_size_(size) {
+    icons_.resize(static_cast<std::size_t>(count_));
+    set_up();
+    setFocusPolicy(Qt::TabFocus);  // as push buttons: a click leaves the focus where it is
+}
+
+void ControlStrip::set_up() {
     static const bool accessible = [] {
         QAccessible::installFactory(&strip_accessible);
         return true;
     }();
     (void)accessible;
-    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
 }
 
-void CheckStrip::reserve_columns(QGridLayout* grid, int row, int first_column, int count) {
-    const QSize box = box_size(grid->parentWidget());
+void ControlStrip::reserve_columns(QGridLayout* grid, int row, int first_column, int count, QSize size) {
+    // A caption-less check box may grow, a button of fixed size may not.
+    const bool boxes = !size.isValid();
+    const int width = boxes ? box_size(grid->parentWidget()).width() : size.width();
+    const QSizePolicy::Policy policy = boxes ? QSizePolicy::Minimum : QSizePolicy::Fixed;
     for (int column = first_column; column < first_column + count; ++column)
-        grid->addItem(new QSpacerItem(box.width(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), row, column);
+        grid->addItem(new QSpacerItem(width, 0, policy, QSizePolicy::Minimum), row, column);
 }
 
-QSize CheckStrip::box_size(const QWidget* widget) {
+QSize ControlStrip::box_size(const QWidget* widget) {
     // What a check box without caption asks for.
     QStyleOptionButton option;
     option.initFrom(widget);
@@ -177,42 +205,43 @@ QSize CheckStrip::box_size(const QWidget* widget) {
     return widget->style()->sizeFromContents(QStyle::CT_CheckBox, &option, text, widget);
 }
 
-QSize CheckStrip::sizeHint() const {
+QSize ControlStrip::sizeHint() const {
     // The columns are as wide as `reserve_columns` asks; the strip asks for no
     // width of its own.
     return {0, box_size().height()};
 }
 
-void CheckStrip::set_bits(std::uint32_t bits) {
+void ControlStrip::set_bits(std::uint32_t bits) {
+    if (buttons()) return;
     if (count_ < 32) bits &= (1u << count_) - 1u;
     if (bits == bits_) return;
     bits_ = bits;
     update();
 }
 
-QRect CheckStrip::box_rect(int box) const {
+QRect ControlStrip::box_rect(int box) const {
     if (box < 0 || box >= count_) return {};
     QRect cell = grid_->cellRect(row_, first_column_ + box);
     if (!cell.isValid()) return {};
     if (layoutDirection() == Qt::RightToLeft && grid_->parentWidget() != nullptr)
         cell = QStyle::visualRect(Qt::RightToLeft, grid_->parentWidget()->rect(), cell);
-    // Centred in its cell as a laid-out check box is.
+    // Centred in its cell as a laid-out check box or fixed-size button is.
     const QSize size = box_size().boundedTo(cell.size());
     const QPoint place(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2);
     return QRect(place - pos(), size);
 }
 
-int CheckStrip::box_at(QPoint point) const {
+int ControlStrip::box_at(QPoint point) const {
     for (int box = 0; box < count_; ++box) {
         QStyleOptionButton option;
         option_for(box, option);
-        if (option.rect.isValid() && style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, this).contains(point))
-            return box;
+        const QStyle::SubElement area = buttons() ? QStyle::SE_PushButtonBevel : QStyle::SE_CheckBoxClickRect;
+        if (option.rect.isValid() && style()->subElementRect(area, &option, this).contains(point)) return box;
     }
     return -1;
 }
 
-void CheckStrip::set_current_box(int box) {
+void ControlStrip::set_current_box(int box) {
     if (box < 0 || box >= count_ || box == current_) return;
     const int old = std::exchange(current_, box);
     if (hasFocus()) {
@@ -222,8 +251,12 @@ void CheckStrip::set_current_box(int box) {
     }
 }
 
-void CheckStrip::toggle(int box) {
+void ControlStrip::activate(int box) {
     if (box < 0 || box >= count_) return;
+    if (buttons()) {
+        Q_EMIT clicked(box);
+        return;
+    }
     bits_ ^= 1u << box;
     update(box_rect(box));
     if (QAccessible::isActive()) {
@@ -236,33 +269,48 @@ void CheckStrip::toggle(int box) {
     Q_EMIT toggled(box, is_checked(box));
 }
 
-void CheckStrip::option_for(int box, QStyleOptionButton& option) const {
+void ControlStrip::option_for(int box, QStyleOptionButton& option) const {
     option.initFrom(this);
     option.rect = box_rect(box);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (hasFocus() && box == current_) option.state |= QStyle::State_HasFocus;
     if (testAttribute(Qt::WA_Hover) && box == hovered_) option.state |= QStyle::State_MouseOver;
-    if (box == pressed_ && (pressed_by_key_ || box == hovered_)) option.state |= QStyle::State_Sunken;
-    option.state |= is_checked(box) ? QStyle::State_On : QStyle::State_Off;
+    const bool down = box == pressed_ && (pressed_by_key_ || box == hovered_);
+    if (down) option.state |= QStyle::State_Sunken;
     const int icon = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, this);
     option.iconSize = QSize(icon, icon);
+    if (buttons()) {
+        // As a push button outside a dialog: no default, not flat.
+        option.features = QStyleOptionButton::None;
+        if (!down) option.state |= QStyle::State_Raised;
+        option.icon = icons_[static_cast<std::size_t>(box)];
+    } else {
+        option.state |= is_checked(box) ? QStyle::State_On : QStyle::State_Off;
+    }
 }
 
-void CheckStrip::paintEvent(QPaintEvent* event) {
+void ControlStrip::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     for (int box = 0; box < count_; ++box) {
         QStyleOptionButton option;
         option_for(box, option);
         if (!option.rect.isValid() || !event->rect().intersects(option.rect)) continue;
-        const Look look{static_cast<uint>(option.state), option.rect.width(), option.rect.height(),
-                        option.palette.cacheKey(), qRound(ratio * 100), static_cast<int>(option.direction),
-                        reinterpret_cast<quintptr>(style())};
-        painter.drawPixmap(option.rect.topLeft(), drawn_box(look, *this, option, ratio));
+        const QStyle::ControlElement element = buttons() ? QStyle::CE_PushButton : QStyle::CE_CheckBox;
+        const Look look{static_cast<int>(element),
+                        static_cast<uint>(option.state),
+                        option.rect.width(),
+                        option.rect.height(),
+                        option.palette.cacheKey(),
+                        qRound(ratio * 100),
+                        static_cast<int>(option.direction),
+                        reinterpret_cast<quintptr>(style()),
+                        option.icon.cacheKey()};
+        painter.drawPixmap(option.rect.topLeft(), drawn_cell(look, element, *this, option, ratio));
     }
 }
 
-void CheckStrip::set_hovered(int box) {
+void ControlStrip::set_hovered(int box) {
     if (box == hovered_) return;
     update(box_rect(hovered_));
     hovered_ = box;
@@ -270,14 +318,14 @@ void CheckStrip::set_hovered(int box) {
     Q_EMIT hovered(box);
 }
 
-void CheckStrip::set_pressed(int box) {
+void ControlStrip::set_pressed(int box) {
     if (box == pressed_) return;
     update(box_rect(pressed_));
     pressed_ = box;
     update(box_rect(box));
 }
 
-void CheckStrip::mousePressEvent(QMouseEvent* event) {
+void ControlStrip::mousePressEvent(QMouseEvent* event) {
     const int box = event->button() == Qt::LeftButton ? box_at(event->position().toPoint()) : -1;
     if (box < 0) {
         event->ignore();
@@ -289,27 +337,27 @@ void CheckStrip::mousePressEvent(QMouseEvent* event) {
     set_pressed(box);
 }
 
-void CheckStrip::mouseMoveEvent(QMouseEvent* event) {
+void ControlStrip::mouseMoveEvent(QMouseEvent* event) {
     set_hovered(box_at(event->position().toPoint()));
     if (pressed_ >= 0 && !pressed_by_key_) update(box_rect(pressed_));  // sunken only while over it
 }
 
-void CheckStrip::mouseReleaseEvent(QMouseEvent* event) {
+void ControlStrip::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || pressed_ < 0 || pressed_by_key_) {
         event->ignore();
         return;
     }
     const int box = pressed_;
     set_pressed(-1);
-    if (box_at(event->position().toPoint()) == box) toggle(box);
+    if (box_at(event->position().toPoint()) == box) activate(box);
 }
 
-void CheckStrip::leaveEvent(QEvent* event) {
+void ControlStrip::leaveEvent(QEvent* event) {
     set_hovered(-1);
     QWidget::leaveEvent(event);
 }
 
-void CheckStrip::keyPressEvent(QKeyEvent* event) {
+void ControlStrip::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Space:
         if (!event->isAutoRepeat()) {
@@ -317,7 +365,7 @@ void CheckStrip::keyPressEvent(QKeyEvent* event) {
             set_pressed(current_);
         }
         return;
-    // As between check boxes of their own: the arrows go on as Tab does.
+    // As between check boxes or buttons of their own: the arrows go on as Tab does.
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
@@ -333,18 +381,18 @@ void CheckStrip::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CheckStrip::keyReleaseEvent(QKeyEvent* event) {
+void ControlStrip::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && pressed_by_key_ && pressed_ >= 0) {
         const int box = pressed_;
         set_pressed(-1);
         pressed_by_key_ = false;
-        toggle(box);
+        activate(box);
         return;
     }
     QWidget::keyReleaseEvent(event);
 }
 
-bool CheckStrip::focusNextPrevChild(bool next) {
+bool ControlStrip::focusNextPrevChild(bool next) {
     if (hasFocus()) {
         const int box = current_ + (next ? 1 : -1);
         if (box >= 0 && box < count_) {
@@ -357,8 +405,8 @@ bool CheckStrip::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
-void CheckStrip::focusInEvent(QFocusEvent* event) {
-    // Tab comes in at the first box, Shift+Tab at the last.
+void ControlStrip::focusInEvent(QFocusEvent* event) {
+    // Tab comes in at the first cell, Shift+Tab at the last.
     if (event->reason() == Qt::TabFocusReason) current_ = 0;
     else if (event->reason() == Qt::BacktabFocusReason) current_ = count_ - 1;
     update(box_rect(current_));
@@ -366,14 +414,14 @@ void CheckStrip::focusInEvent(QFocusEvent* event) {
     tell_focus();
 }
 
-void CheckStrip::focusOutEvent(QFocusEvent* event) {
+void ControlStrip::focusOutEvent(QFocusEvent* event) {
     if (pressed_by_key_) set_pressed(-1);
     pressed_by_key_ = false;
     update(box_rect(current_));
     QWidget::focusOutEvent(event);
 }
 
-void CheckStrip::changeEvent(QEvent* event) {
+void ControlStrip::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         set_pressed(-1);
         update();
@@ -381,9 +429,9 @@ void CheckStrip::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void CheckStrip::tell_focus() const {
+void ControlStrip::tell_focus() const {
     if (!QAccessible::isActive() || !hasFocus()) return;
-    QAccessibleEvent event(const_cast<CheckStrip*>(this), QAccessible::Focus);
+    QAccessibleEvent event(const_cast<ControlStrip*>(this), QAccessible::Focus);
     event.setChild(current_);
     QAccessible::updateAccessibility(&event);
 }

@@ -1,0 +1,113 @@
+#pragma once
+// A row of caption-less check boxes or icon buttons drawn by one control: each
+// sound row has sixteen output and sequence boxes and three buttons, and one
+// control costs a fraction of sixteen (or three) when the page is built,
+// shown and drawn.
+//
+// Each cell looks and behaves as a check box or push button of its own would:
+// a click or Space works it, Tab and the arrow keys go from cell to cell and
+// on to the next control, a pointed-at cell shows the hover look, and a
+// screen reader sees each cell as a check box or button of its own (name and
+// description from `set_describer`). Where the cells lie comes from the grid
+// the strip spans: cell i sits centred in the grid cell (row, first_column + i),
+// so headings in those columns stay above them; `reserve_columns` gives the
+// columns their width.
+#include <QIcon>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QStyleOptionButton;
+
+namespace orbelle::gui {
+
+class ControlStrip : public QWidget {
+    Q_OBJECT
+public:
+    // `count` check boxes (at most 32) in the grid cells (row, first_column ...).
+    ControlStrip(int count, QGridLayout* grid, int row, int first_column, QWidget* parent = nullptr);
+    // One push button of `size` per icon, showing the icon.
+    ControlStrip(std::vector<QIcon> icons, QSize size, QGridLayout* grid, int row, int first_column,
+                 QWidget* parent = nullptr);
+
+    int count() const { return count_; }
+    bool buttons() const { return !icons_.empty(); }
+    bool is_checked(int cell) const { return !buttons() && ((bits_ >> cell) & 1u); }
+    // Sets the boxes from bit i of `bits` without reporting a change.
+    void set_bits(std::uint32_t bits);
+    std::uint32_t bits() const { return bits_; }
+
+    // The cell's rectangle in the strip (as big as a check box or the button
+    // size); empty before the grid has laid the strip out.
+    QRect box_rect(int cell) const;
+    // The cell at `point` (where a click works it); -1 for none.
+    int box_at(QPoint point) const;
+    // The cell that has the keyboard focus while the strip has it.
+    int current_box() const { return current_; }
+    void set_current_box(int cell);
+    // The cell under the mouse; -1 for none.
+    int hovered_box() const { return hovered_; }
+
+    // What a cell is, for a screen reader: the first line is its name, all of
+    // it the description. Asked when a screen reader asks.
+    void set_describer(std::function<QString(int cell)> describer) { describer_ = std::move(describer); }
+    QString description(int cell) const { return describer_ ? describer_(cell) : QString(); }
+
+    // Works a cell as a click does: toggles a box (reports toggled) or presses
+    // a button (reports clicked).
+    void activate(int cell);
+
+    // The size of one cell: a check box without caption, or the button size.
+    QSize box_size() const { return buttons() ? button_size_ : box_size(this); }
+    static QSize box_size(const QWidget* widget);
+    // Makes `count` grid columns from `first_column` on take the room controls
+    // of `size` (by default check boxes) of their own would take (at least one
+    // cell wide, and sharing a spanning heading out as such controls do), with
+    // an empty item each in `row`. Once per grid.
+    static void reserve_columns(QGridLayout* grid, int row, int first_column, int count, QSize size = {});
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void toggled(int box, bool on);
+    void clicked(int button);
+    // The mouse went onto another cell, or off the cells (-1).
+    void hovered(int cell);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void set_up();
+    void option_for(int cell, QStyleOptionButton& option) const;
+    void set_hovered(int cell);
+    void set_pressed(int cell);
+    void tell_focus() const;
+
+    int count_;
+    QGridLayout* grid_;
+    int row_;
+    int first_column_;
+    std::vector<QIcon> icons_;  // buttons only
+    QSize button_size_;
+    std::uint32_t bits_ = 0;
+    int current_ = 0;
+    int hovered_ = -1;
+    int pressed_ = -1;  // the cell held down (mouse or Space)
+    bool pressed_by_key_ = false;
+    std::function<QString(int)> describer_;
+};
+
+}  // namespace orbelle::gui
