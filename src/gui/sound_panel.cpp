@@ -171,6 +171,8 @@ void SoundPanel::build_rows() {
     QWidget* parent = grid_->parentWidget();
     const int row_height = 19;
     const QSize button_size(22, row_height);
+    // Room for the widest pair ("-88,8 / -88,8"), so the column is never squeezed into the figures.
+    const int loudness_width = parent->fontMetrics().horizontalAdvance(QStringLiteral("-88,8 / -88,8")) + 2;
     // Each standard icon is read from its image files when asked for: once, shared by the rows.
     const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon delete_icon = style()->standardIcon(QStyle::SP_DialogDiscardButton);
@@ -256,8 +258,7 @@ void SoundPanel::build_rows() {
         row.loudness = new QLabel(parent);
         row.loudness->setObjectName(QStringLiteral("lab_loudness_") + index);
         row.loudness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // Room for the widest pair ("-88,8 / -88,8"), so the column is never squeezed into the figures.
-        row.loudness->setMinimumWidth(row.loudness->fontMetrics().horizontalAdvance(QStringLiteral("-88,8 / -88,8")) + 2);
+        row.loudness->setMinimumWidth(loudness_width);
         grid_->addWidget(row.loudness, line, col_loudness);
 
         QList<QWidget*> hinted{row.description, row.file, row.buttons, row.length, row.volume};
