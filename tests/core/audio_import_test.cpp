@@ -18,9 +18,7 @@
 #include "temp_dir.h"
 
 #ifdef ORBELLE_AUDIO_LIBS
-#include <sndfile.h>
-
-#include "core/sounds/audio_library.h"
+#include "core/sounds/audio_library.h"  // libsndfile's header too, with its Windows prototypes
 #endif
 
 namespace orbelle {
