@@ -103,8 +103,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's offscreen and xcb platform plugins live in their own package.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# Qt's offscreen and xcb platform plugins live in their own package; the audio
+# libraries are opened on first use (audio_library.cpp), so dpkg-shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libsndfile1, libsoxr0, libebur128-1")
 # The simulation's joystick input opens libSDL2 when it starts, where installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 if(WIN32 AND ORBELLE_BUILD_GUI)

@@ -18,7 +18,7 @@
 #include "temp_dir.h"
 
 #ifdef ORBELLE_AUDIO_LIBS
-#include <sndfile.h>
+#include "core/sounds/audio_library.h"  // libsndfile's header too, with its Windows prototypes
 #endif
 
 namespace orbelle {
@@ -39,6 +39,43 @@ TEST(AudioImport, SaysSoWhereTheLibrariesAreMissing) {
 }
 
 #else
+
+TEST(AudioLibrary, OpensTheInstalledLibrariesOnFirstUse) {
+    EXPECT_TRUE(audio_libraries_available());
+    EXPECT_NE(audio::audio_api(), nullptr);
+}
+
+#ifndef _WIN32
+struct LibraryNames {
+    const char* name;
+    const char* sndfile;
+    const char* soxr;
+    const char* ebur128;
+    bool complete;
+};
+
+class AudioLibraryNames : public ::testing::TestWithParam<LibraryNames> {};
+
+// One missing library, or one lacking a function, leaves the whole table out,
+// never half of it.
+TEST_P(AudioLibraryNames, GiveATableOnlyWhenEveryFunctionIsThere) {
+    const LibraryNames& c = GetParam();
+    audio::AudioApi table{};
+    EXPECT_EQ(audio::load_audio_api(table, c.sndfile, c.soxr, c.ebur128), c.complete);
+    if (c.complete) {
+        EXPECT_NE(table.ebur128_destroy, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, AudioLibraryNames,
+    ::testing::Values(LibraryNames{"Installed", "libsndfile.so.1", "libsoxr.so.0", "libebur128.so.1", true},
+                      LibraryNames{"NoSndfile", "liborbelle-none.so.1", "libsoxr.so.0", "libebur128.so.1", false},
+                      LibraryNames{"NoSoxr", "libsndfile.so.1", "liborbelle-none.so.0", "libebur128.so.1", false},
+                      LibraryNames{"NoEbur128", "libsndfile.so.1", "libsoxr.so.0", "liborbelle-none.so.1", false},
+                      LibraryNames{"LacksFunctions", "libsndfile.so.1", "libsndfile.so.1", "libebur128.so.1", false}),
+    [](const ::testing::TestParamInfo<LibraryNames>& info) { return std::string(info.param.name); });
+#endif
 
 // Writes `frames` frames made by sample(frame, channel) in the given format.
 void write_source(const std::string& path, int format, int rate, int channels, std::size_t frames,

@@ -9,10 +9,6 @@
 #include "core/platform/platform.h"
 #include "core/sounds/audio_reader.h"
 
-#ifdef ORBELLE_AUDIO_LIBS
-#include <soxr.h>
-#endif
-
 namespace orbelle {
 
 const char* audio_file_patterns() {
@@ -33,18 +29,20 @@ AudioImportResult probe_audio(const std::string&) { return import_audio({}, {}, 
 
 #else
 
-bool audio_libraries_available() { return true; }
+bool audio_libraries_available() { return audio::audio_api() != nullptr; }
 
 namespace audio {
 
 namespace {
 
 #ifdef _WIN32
-SNDFILE* open_for_reading(const std::string& path, SF_INFO* info) {
-    return sf_wchar_open(std::filesystem::u8path(path).wstring().c_str(), SFM_READ, info);
+SNDFILE* open_for_reading(const AudioApi& api, const std::string& path, SF_INFO* info) {
+    return api.sf_wchar_open(std::filesystem::u8path(path).wstring().c_str(), SFM_READ, info);
 }
 #else
-SNDFILE* open_for_reading(const std::string& path, SF_INFO* info) { return sf_open(path.c_str(), SFM_READ, info); }
+SNDFILE* open_for_reading(const AudioApi& api, const std::string& path, SF_INFO* info) {
+    return api.sf_open(path.c_str(), SFM_READ, info);
+}
 #endif
 
 // Bits per sample of a subformat; 0 for codecs without a fixed sample size.
@@ -82,10 +80,10 @@ int subformat_bits(int format, bool& floating) {
     }
 }
 
-std::string container_name(int format) {
+std::string container_name(const AudioApi& api, int format) {
     SF_FORMAT_INFO info{};
     info.format = format & SF_FORMAT_TYPEMASK;
-    if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) == 0 && info.extension != nullptr) {
+    if (api.sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) == 0 && info.extension != nullptr) {
         std::string name = info.extension;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return name;
@@ -95,38 +93,38 @@ std::string container_name(int format) {
 
 }  // namespace
 
-Reader::Reader(const std::string& path) {
+Reader::Reader(const AudioApi& api, const std::string& path) : api_(api) {
     SF_INFO sf{};
-    file_ = open_for_reading(path, &sf);
+    file_ = open_for_reading(api_, path, &sf);
     if (file_ == nullptr) {
-        error_ = sf_strerror(nullptr);
+        error_ = api_.sf_strerror(nullptr);
         return;
     }
     if (sf.channels < 1 || sf.samplerate < 1) {
         error_ = "no channels or no sample rate";
-        sf_close(file_);
+        api_.sf_close(file_);
         file_ = nullptr;
         return;
     }
     info_.rate = static_cast<std::uint32_t>(sf.samplerate);
     info_.channels = sf.channels;
     info_.bits = subformat_bits(sf.format, info_.floating);
-    info_.format = container_name(sf.format);
+    info_.format = container_name(api_, sf.format);
     info_.frames = sf.frames > 0 ? static_cast<std::uint64_t>(sf.frames) : 0;
 }
 
 Reader::~Reader() {
-    if (file_ != nullptr) sf_close(file_);
+    if (file_ != nullptr) api_.sf_close(file_);
 }
 
 std::size_t Reader::read(std::vector<float>& buffer, std::size_t frames) {
     if (file_ == nullptr) return 0;
     buffer.resize(frames * static_cast<std::size_t>(info_.channels));
-    const sf_count_t got = sf_readf_float(file_, buffer.data(), static_cast<sf_count_t>(frames));
+    const sf_count_t got = api_.sf_readf_float(file_, buffer.data(), static_cast<sf_count_t>(frames));
     if (got <= 0) {
-        if (sf_error(file_) != SF_ERR_NO_ERROR) {
+        if (api_.sf_error(file_) != SF_ERR_NO_ERROR) {
             failed_ = true;
-            error_ = sf_strerror(file_);
+            error_ = api_.sf_strerror(file_);
         }
         return 0;
     }
@@ -156,9 +154,10 @@ private:
 };
 
 struct SoxrHandle {
+    const audio::AudioApi& api;
     soxr_t handle = nullptr;
     ~SoxrHandle() {
-        if (handle != nullptr) soxr_delete(handle);
+        if (handle != nullptr) api.soxr_delete(handle);
     }
 };
 
@@ -193,7 +192,9 @@ AudioImportResult failure(AudioImportError error, std::string detail = {}) {
 }  // namespace
 
 AudioImportResult probe_audio(const std::string& path) {
-    audio::Reader reader(path);
+    const audio::AudioApi* api = audio::audio_api();
+    if (api == nullptr) return failure(AudioImportError::unavailable);
+    audio::Reader reader(*api, path);
     if (!reader.ok()) return failure(AudioImportError::cannot_open, reader.error());
     AudioImportResult result;
     result.source = reader.info();
@@ -202,6 +203,8 @@ AudioImportResult probe_audio(const std::string& path) {
 
 AudioImportResult import_audio(const std::string& source_path, const std::string& out_path,
                                const AudioImportOptions& options) {
+    const audio::AudioApi* api = audio::audio_api();
+    if (api == nullptr) return failure(AudioImportError::unavailable);
     if (options.rate != 44100 && options.rate != 22050) return failure(AudioImportError::bad_rate);
     {
         std::error_code ec;
@@ -209,19 +212,19 @@ AudioImportResult import_audio(const std::string& source_path, const std::string
         const auto out = std::filesystem::u8path(out_path);
         if (source == out || std::filesystem::equivalent(source, out, ec)) return failure(AudioImportError::same_file);
     }
-    audio::Reader reader(source_path);
+    audio::Reader reader(*api, source_path);
     if (!reader.ok()) return failure(AudioImportError::cannot_open, reader.error());
     AudioImportResult result;
     result.source = reader.info();
     const AudioSourceInfo& source = result.source;
 
-    SoxrHandle soxr;
+    SoxrHandle soxr{*api};
     const bool resample = source.rate != options.rate;
     if (resample) {
-        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        const soxr_io_spec_t io = api->soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+        const soxr_quality_spec_t quality = api->soxr_quality_spec(SOXR_HQ, 0);
         soxr_error_t error = nullptr;
-        soxr.handle = soxr_create(source.rate, options.rate, 1, &error, &io, &quality, nullptr);
+        soxr.handle = api->soxr_create(source.rate, options.rate, 1, &error, &io, &quality, nullptr);
         if (error != nullptr) return failure(AudioImportError::cannot_read, error);
     }
     const double ratio = static_cast<double>(options.rate) / source.rate;
@@ -244,8 +247,8 @@ AudioImportResult import_audio(const std::string& source_path, const std::string
         for (;;) {
             std::size_t used = 0;
             std::size_t made = 0;
-            const soxr_error_t error = soxr_process(soxr.handle, in ? in + offset : nullptr, in ? frames - offset : 0,
-                                                    &used, resampled.data(), resampled.size(), &made);
+            const soxr_error_t error = api->soxr_process(soxr.handle, in ? in + offset : nullptr, in ? frames - offset : 0,
+                                                         &used, resampled.data(), resampled.size(), &made);
             if (error != nullptr) return false;
             mono_out.insert(mono_out.end(), resampled.begin(), resampled.begin() + static_cast<std::ptrdiff_t>(made));
             offset += used;

@@ -7,18 +7,20 @@
 // result would otherwise clip. The source is only read.
 //
 // Builds without the audio libraries keep these functions; they answer
-// `AudioImportError::unavailable`.
+// `AudioImportError::unavailable`, as they do where one of the libraries is
+// not installed (Linux opens them on first use).
 #include <cstdint>
 #include <string>
 
 namespace orbelle {
 
-// True when this build has libsndfile, libsoxr and libebur128.
+// True when this build has libsndfile, libsoxr and libebur128 and they are
+// installed; the first call opens them.
 bool audio_libraries_available();
 
 enum class AudioImportError {
     none,
-    unavailable,   // the build lacks the audio libraries
+    unavailable,   // the build or the system lacks the audio libraries
     bad_rate,      // a target rate other than 44100 or 22050
     same_file,     // the output would overwrite the source
     cannot_open,   // not an audio file the library reads (detail: the library's reason)

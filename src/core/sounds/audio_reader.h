@@ -2,24 +2,20 @@
 // libsndfile behind one small class, for the import and the loudness meter.
 // Only built with the audio libraries.
 #ifdef ORBELLE_AUDIO_LIBS
-#ifdef _WIN32
-#include <windows.h>
-#define ENABLE_SNDFILE_WINDOWS_PROTOTYPES 1
-#endif
-#include <sndfile.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/sounds/audio_import.h"
+#include "core/sounds/audio_library.h"
 
 namespace orbelle::audio {
 
 class Reader {
 public:
-    // Opens path for reading; ok() says whether it worked, error() why not.
-    explicit Reader(const std::string& path);
+    // Opens path for reading with the libraries' functions in `api`; ok() says
+    // whether it worked, error() why not.
+    Reader(const AudioApi& api, const std::string& path);
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -35,6 +31,7 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    const AudioApi& api_;
     SNDFILE* file_ = nullptr;
     AudioSourceInfo info_;
     std::string error_;

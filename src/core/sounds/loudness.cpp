@@ -7,10 +7,6 @@
 
 #include "core/sounds/audio_reader.h"
 
-#ifdef ORBELLE_AUDIO_LIBS
-#include <ebur128.h>
-#endif
-
 namespace orbelle {
 
 namespace {
@@ -34,15 +30,20 @@ LoudnessResult measure_loudness(const std::string&) {
 
 LoudnessResult measure_loudness(const std::string& path) {
     LoudnessResult result;
-    audio::Reader reader(path);
+    const audio::AudioApi* api = audio::audio_api();
+    if (api == nullptr) {
+        result.error = AudioImportError::unavailable;
+        return result;
+    }
+    audio::Reader reader(*api, path);
     if (!reader.ok()) {
         result.error = AudioImportError::cannot_open;
         result.detail = reader.error();
         return result;
     }
     const AudioSourceInfo& info = reader.info();
-    ebur128_state* state = ebur128_init(static_cast<unsigned>(info.channels), info.rate,
-                                        EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    ebur128_state* state = api->ebur128_init(static_cast<unsigned>(info.channels), info.rate,
+                                             EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
     if (state == nullptr) {
         result.error = AudioImportError::cannot_read;
         result.detail = "loudness meter";
@@ -50,21 +51,21 @@ LoudnessResult measure_loudness(const std::string& path) {
     }
     std::vector<float> buffer;
     while (const std::size_t frames = reader.read(buffer, 16384))
-        ebur128_add_frames_float(state, buffer.data(), frames);
+        api->ebur128_add_frames_float(state, buffer.data(), frames);
     if (reader.failed()) {
-        ebur128_destroy(&state);
+        api->ebur128_destroy(&state);
         result.error = AudioImportError::cannot_read;
         result.detail = reader.error();
         return result;
     }
     double lufs = silence;
-    if (ebur128_loudness_global(state, &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs)) lufs = silence;
+    if (api->ebur128_loudness_global(state, &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs)) lufs = silence;
     double peak = 0.0;
     for (unsigned c = 0; c < static_cast<unsigned>(info.channels); ++c) {
         double channel_peak = 0.0;
-        if (ebur128_true_peak(state, c, &channel_peak) == EBUR128_SUCCESS) peak = std::max(peak, channel_peak);
+        if (api->ebur128_true_peak(state, c, &channel_peak) == EBUR128_SUCCESS) peak = std::max(peak, channel_peak);
     }
-    ebur128_destroy(&state);
+    api->ebur128_destroy(&state);
     result.integrated_lufs = lufs;
     result.true_peak_dbtp = peak > 0.0 ? 20.0 * std::log10(peak) : silence;
     return result;

@@ -45,7 +45,7 @@ QString LoudnessCache::key(const QString& path) {
 }
 
 std::optional<LoudnessResult> LoudnessCache::lookup(const QString& path) {
-    if (!audio_libraries_available() || path.isEmpty()) return std::nullopt;
+    if (path.isEmpty() || !audio_libraries_available()) return std::nullopt;
     const QString k = key(path);
     if (const auto it = known_.constFind(k); it != known_.constEnd()) return *it;
     if (running_.contains(k)) return std::nullopt;
