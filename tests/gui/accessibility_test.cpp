@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
@@ -153,10 +154,14 @@ QStringList visit_command_windows(MainWindow& window, const Check& check) {
         watcher.start();
         action->trigger();
         watcher.stop();
-        // A window that stays open beside the main window.
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || shown_before.contains(top) || is_qt_dialog(top)) continue;
+        // A window that stays open beside the main window. Events run between two
+        // windows, and a window may close and go away meanwhile.
+        QList<QPointer<QWidget>> tops;
+        for (QWidget* top : QApplication::topLevelWidgets()) tops << top;
+        for (const QPointer<QWidget>& top : tops) {
+            if (top.isNull() || !top->isVisible() || shown_before.contains(top) || is_qt_dialog(top)) continue;
             QCoreApplication::processEvents();
+            if (top.isNull()) continue;
             check(top, where + QStringLiteral(" (%1)").arg(QString::fromLatin1(top->metaObject()->className())));
             checked << QString::fromLatin1(top->metaObject()->className());
             top->close();
@@ -174,7 +179,9 @@ bool opened_every_window(const QStringList& checked) {
             return false;
         }
     // Both diagnose windows: the recorded one from the card, the live one.
-    return checked.count(QStringLiteral("orbelle::gui::DiagnoseWindow")) == 2;
+    if (checked.count(QStringLiteral("orbelle::gui::DiagnoseWindow")) == 2) return true;
+    qWarning("not opened: both diagnose windows (opened: %s)", qPrintable(checked.join(QLatin1Char(' '))));
+    return false;
 }
 
 // What `find` finds on every page and in every window the menu commands open,
