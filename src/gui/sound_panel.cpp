@@ -47,6 +47,8 @@ enum Column {
     col_count,
 };
 constexpr int heading_rows = 2;
+constexpr int caption_width = 206;  // the caption column (a longer caption is shortened)
+constexpr int length_width = 58;
 
 constexpr int text_output = 51;
 constexpr int text_trigger = 180;
@@ -182,10 +184,16 @@ void SoundPanel::build_rows() {
         const int line = heading_rows + r;
         const QString index = QString::number(r);
 
-        row.description = new QLabel(parent);
-        row.description->setObjectName(QStringLiteral("lab_beschreibung_") + index);
-        row.description->setFixedWidth(206);
-        grid_->addWidget(row.description, line, col_description);
+        // The caption and the length: one control under the row's fields and buttons, drawn as labels.
+        row.texts = new ControlStrip({{col_description, Qt::AlignLeft | Qt::AlignVCenter, caption_width},
+                                      {col_length, Qt::AlignRight | Qt::AlignVCenter, length_width}},
+                                     grid_, line, parent);
+        row.texts->setObjectName(QStringLiteral("lab_beschreibung_laenge_") + index);
+        grid_->addWidget(row.texts, line, col_description, 1, col_length - col_description + 1);
+        connect(row.texts, &ControlStrip::hovered, this, [this, r](int cell) {
+            // Pointing at the caption tells what starts the sound.
+            info_->setText(cell == row_caption ? caption_hint(r) : QString());
+        });
 
         row.file = new QLineEdit(parent);
         row.file->setObjectName(QStringLiteral("txt_filename_") + index);
@@ -213,11 +221,6 @@ void SoundPanel::build_rows() {
             info_->setText(button >= 0 ? button_hint(r, button) : QString());
         });
 
-        row.length = new QLabel(parent);
-        row.length->setObjectName(QStringLiteral("lab_laenge_") + index);
-        row.length->setFixedWidth(58);
-        row.length->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->addWidget(row.length, line, col_length);
 
         row.volume = new QLineEdit(parent);
         row.volume->setObjectName(QStringLiteral("txt_volume_") + index);
@@ -261,7 +264,7 @@ void SoundPanel::build_rows() {
         row.loudness->setMinimumWidth(loudness_width);
         grid_->addWidget(row.loudness, line, col_loudness);
 
-        QList<QWidget*> hinted{row.description, row.file, row.buttons, row.length, row.volume};
+        QList<QWidget*> hinted{row.texts, row.file, row.buttons, row.volume};
         for (QRadioButton* option : row.modes) hinted << option;
         hinted << row.boxes;
         for (QWidget* widget : hinted) {
@@ -274,7 +277,10 @@ void SoundPanel::build_rows() {
         row.file->installEventFilter(this);
         row.file->setAcceptDrops(true);
     }
-    // The button, output and sequence columns as wide as buttons and check boxes make them.
+    // The text, button, output and sequence columns as wide as labels, buttons and check boxes make them.
+    const int reserve_row = heading_rows + sound_rows_visible;
+    ControlStrip::reserve_column(grid_, reserve_row, col_description, caption_width, true);
+    ControlStrip::reserve_column(grid_, reserve_row, col_length, length_width, true);
     ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_open, 3, button_size);
     ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
     grid_->setColumnStretch(col_file, 1);
@@ -390,7 +396,7 @@ void SoundPanel::fill_row(int r) {
     Row& row = rows_[static_cast<std::size_t>(r)];
     const int slot = row_slot_[static_cast<std::size_t>(r)];
     const bool used = slot != 0;
-    QList<QWidget*> all{row.description, row.file, row.buttons, row.length, row.volume};
+    QList<QWidget*> all{row.texts, row.file, row.buttons, row.volume};
     for (QWidget* widget : all) widget->setVisible(used);
     row.boxes->setVisible(used);
     row.loudness->setVisible(used);
@@ -406,12 +412,11 @@ void SoundPanel::fill_row(int r) {
     const QString label = text_ ? qs(sound_row_label(slot, text_)) : QString();
     // A caption longer than its column is shortened in the middle ("Gear change Stage 4 <-- ...
     // reverse:" keeps both ends); the hover hint holds it whole.
-    row.description->setText(row.description->fontMetrics().elidedText(label, Qt::ElideMiddle,
-                                                                        row.description->maximumWidth() - 2));
-    row.description->setToolTip(label);
+    row.texts->set_text(row_caption, row.texts->fontMetrics().elidedText(label, Qt::ElideMiddle, caption_width - 2));
+    row.texts->set_tool_tip(row_caption, label);
     if (!same_slot || !row.file->hasFocus()) set_text_quietly(row.file, shown_file_name(sound.file));
     row.file->setToolTip(qs(sound.file));
-    row.length->setText(shown_number(sound.length_text));
+    row.texts->set_text(row_length, shown_number(sound.length_text));
     if (!same_slot || !row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
     {
         const QSignalBlocker block(row.mode_group);
@@ -572,6 +577,13 @@ void SoundPanel::output_toggled(int r, int bit, bool on) {
 
 // ------------------------------------------------------------------- hints ----
 
+QString SoundPanel::caption_hint(int r) const {
+    const int slot = r >= 0 && r < sound_rows_visible ? row_slot_[static_cast<std::size_t>(r)] : 0;
+    if (slot == 0 || document_ == nullptr) return {};
+    const QString trigger = qs(sound_trigger_text(document_->project(), slot, text_));
+    return display_line_breaks(row_name(r) + text(text_trigger) + QStringLiteral("\n\n") + trigger);
+}
+
 QString SoundPanel::button_hint(int r, int button) const {
     if (r < 0 || document_ == nullptr || row_slot_[static_cast<std::size_t>(r)] == 0) return {};
     const QString name = row_name(r);
@@ -605,10 +617,8 @@ QString SoundPanel::hint_for(int r, QWidget* control) const {
     if (slot == 0) return {};
     const Row& row = rows_[static_cast<std::size_t>(r)];
     const QString name = row_name(r);
-    if (control == row.description || control == row.file) {
-        const QString trigger = qs(sound_trigger_text(document_->project(), slot, text_));
-        return display_line_breaks(name + text(text_trigger) + QStringLiteral("\n\n") + trigger);
-    }
+    if (control == row.file) return caption_hint(r);
+    if (control == row.texts) return row.texts->hovered_box() == row_caption ? caption_hint(r) : QString();
     if (control == row.buttons) return button_hint(r, row.buttons->hovered_box());
     if (control == row.volume) return text(text_volume_hint) + name + QStringLiteral("'");
     for (int m = 0; m < 4; ++m)
@@ -623,7 +633,11 @@ bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
         if (const int r = row_of_control(watched); r >= 0) last_slot_ = row_slot_[static_cast<std::size_t>(r)];
-    if (type == QEvent::Enter || type == QEvent::HoverEnter) {
+    const int watched_row = row_of_control(watched);
+    if ((type == QEvent::Enter || type == QEvent::HoverEnter) && watched_row >= 0 &&
+        watched == rows_[static_cast<std::size_t>(watched_row)].texts) {
+        // The row's texts say for themselves, cell by cell.
+    } else if (type == QEvent::Enter || type == QEvent::HoverEnter) {
         auto* widget = qobject_cast<QWidget*>(watched);
         info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
     } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&

@@ -82,21 +82,23 @@ public:
     // The information label `lab_ausgeloest`.
     QLabel* info_label() const { return info_; }
 
+    // A row's texts, in `Row::texts`.
+    enum RowText { row_caption = 0, row_length = 1 };
     // A row's buttons, in `Row::buttons`.
     enum RowButton { row_open = 0, row_delete = 1, row_play = 2 };
 
     struct Row {
-        QLabel* description = nullptr;  // lab_beschreibung
+        // lab_beschreibung, lab_laenge: row_caption, row_length
+        ControlStrip* texts = nullptr;
         QLineEdit* file = nullptr;       // txt_filename
         ControlStrip* buttons = nullptr;  // cmd_open, cmd_delete, cmd_play: row_open, row_delete, row_play
-        QLabel* length = nullptr;        // lab_laenge
         QLineEdit* volume = nullptr;     // txt_volume
         std::array<QRadioButton*, 4> modes{};       // opt_mode1..4
         QButtonGroup* mode_group = nullptr;
         // chk_ausgang: box 0..11 the outputs 1..12, box 12..15 the output
         // sequences 1, 2 and the servo sequences 1, 2 (the slot's bits)
         ControlStrip* boxes = nullptr;
-        QLabel* loudness = nullptr;                 // LUFS / dBTP
+        QLabel* loudness = nullptr;  // LUFS / dBTP
     };
     const Row& row(int r) const { return rows_[static_cast<std::size_t>(r)]; }
 
@@ -122,6 +124,8 @@ public:
     QString hint_for(QWidget* control) const;
     // The hint of a row's output or sequence box (0..15); empty for an unused row.
     QString box_hint(int row, int box) const;
+    // What starts the sound of a row (the hint of its caption and file name); empty for an unused row.
+    QString caption_hint(int row) const;
     // The hint of a row's button (row_open, row_delete, row_play); empty for an unused row.
     QString button_hint(int row, int button) const;
 

@@ -195,7 +195,8 @@ private Q_SLOTS:
         w.panel().set_slot_file(3, file);
         const int row = w.show_slot(1, 3);
         // The window opens at the row last clicked.
-        QTest::mouseClick(w.panel().row(row).length, Qt::LeftButton);
+        ControlStrip* texts = w.panel().row(row).texts;
+        QTest::mouseClick(texts, Qt::LeftButton, {}, texts->box_rect(SoundPanel::row_length).center());
         bool seen = false;
         QTimer::singleShot(0, [&seen] {
             auto* dialog = qobject_cast<WaveformDialog*>(QApplication::activeModalWidget());

@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void pages_show_their_rows_and_scroll() {
         SoundWindow w;
-        QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Anlassgeräusch Kaltstart:"));
+        QCOMPARE(w.panel().row(0).texts->text(SoundPanel::row_caption), QStringLiteral("Anlassgeräusch Kaltstart:"));
         QVERIFY(!w.panel().scroll_bar()->isHidden());
         QCOMPARE(w.panel().scroll_bar()->maximum(), 38);
         w.panel().set_scroll_position(38);
@@ -129,7 +129,7 @@ private Q_SLOTS:
         const SoundSlot& slot = w.project().sound(108);
         QCOMPARE(qs(slot.file), file);
         QCOMPARE(slot.samples, 441000u);
-        QCOMPARE(w.panel().row(row).length->text(), QStringLiteral("0:10,000"));
+        QCOMPARE(w.panel().row(row).texts->text(SoundPanel::row_length), QStringLiteral("0:10,000"));
         QCOMPARE(w.panel().row(row).file->text(), file);  // not in the project's folder: the full path
         QVERIFY(w.panel().sounds_changed());
         QVERIFY(w.window->project_changed);
@@ -467,7 +467,7 @@ private Q_SLOTS:
         click_row_button(w.panel(), 3, SoundPanel::row_delete);
         QCOMPARE(qs(w.project().sound(slot).file), QString());
         QCOMPARE(w.project().sound(slot).volume, 100);
-        QCOMPARE(w.panel().row(3).length->text(), QStringLiteral("0:00,000"));
+        QCOMPARE(w.panel().row(3).texts->text(SoundPanel::row_length), QStringLiteral("0:00,000"));
         QCOMPARE(w.panel().row(3).file->text(), QString());
         QCOMPARE(w.window->card_frame()->memory_label()->text(), QStringLiteral("0,00 %"));
     }
@@ -489,14 +489,13 @@ private Q_SLOTS:
         SoundWindow w;
         w.project().functions[0].code = 6;  // switch input 1 plays additional sound 6 (slot 109)
         const int row = w.show_slot(3, 109);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(w.panel().row(row).description, &enter);
+        point_at_cell(w.panel().row(row).texts, SoundPanel::row_caption);
         const QString shown = w.panel().info_label()->text();
         QCOMPARE(shown, QStringLiteral("Zusatzsound 6") + de(180) + QStringLiteral("\n\n") + de(1150) +
                             QStringLiteral(" 1"));
         point_at_cell(w.panel().row(row).buttons, SoundPanel::row_play);
         QCOMPARE(w.panel().info_label()->text(), de(186) + QStringLiteral("Zusatzsound 6") + de(187));
-        QCoreApplication::sendEvent(w.panel().row(row).length, &enter);
+        point_at_cell(w.panel().row(row).texts, SoundPanel::row_length);
         QCOMPARE(w.panel().info_label()->text(), QString());
     }
 
@@ -551,26 +550,35 @@ private Q_SLOTS:
         QFile::copy(QStringLiteral(ORBELLE_LANG_DIR "/English.lang"), w.shell.file(QStringLiteral("English.lang")));
         w.window->settings.language = "English";
         w.window->load_language();
-        QCOMPARE(w.panel().row(0).description->text(), QStringLiteral("Start-up sound (cold start):"));
+        QCOMPARE(w.panel().row(0).texts->text(SoundPanel::row_caption), QStringLiteral("Start-up sound (cold start):"));
         const int row = w.show_slot(3, 101);
-        QCOMPARE(w.panel().row(row).description->text(), QStringLiteral("Additional sound 1 loop:"));
+        QCOMPARE(w.panel().row(row).texts->text(SoundPanel::row_caption), QStringLiteral("Additional sound 1 loop:"));
+        // A screen reader reads the caption and the length as texts of their own.
+        QAccessibleInterface* texts = QAccessible::queryAccessibleInterface(w.panel().row(row).texts);
+        QCOMPARE(texts->childCount(), 2);
+        QCOMPARE(texts->child(SoundPanel::row_caption)->role(), QAccessible::StaticText);
+        QCOMPARE(texts->child(SoundPanel::row_caption)->text(QAccessible::Name), QStringLiteral("Additional sound 1 loop:"));
+        QCOMPARE(texts->child(SoundPanel::row_length)->text(QAccessible::Name), QStringLiteral("0:00.000"));
         point_at_cell(w.panel().row(row).buttons, SoundPanel::row_delete);
         QCOMPARE(w.panel().info_label()->text(), QStringLiteral("Remove the sound file of 'Additional sound 1 loop'"));
 
         // Every caption fits its column; a longer one ("Gear change Stage 4 <-- Stage 5 reverse:")
         // is shortened and its hover hint holds it whole.
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.window->main_tabs()->setCurrentIndex(0);
         int shortened = 0;
         for (int position = 0; position <= w.panel().scroll_bar()->maximum(); ++position) {
             w.panel().set_scroll_position(position);
             for (int r = 0; r < sound_rows_visible; ++r) {
-                QLabel* label = w.panel().row(r).description;
-                if (label->isHidden() || label->text().isEmpty()) continue;
-                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->maximumWidth(),
-                         qPrintable(label->text()));
-                if (label->text() != label->toolTip()) {
+                ControlStrip* texts = w.panel().row(r).texts;
+                const QString caption = texts->text(SoundPanel::row_caption);
+                if (texts->isHidden() || caption.isEmpty()) continue;
+                QVERIFY2(texts->fontMetrics().horizontalAdvance(caption) <= texts->box_rect(SoundPanel::row_caption).width(),
+                         qPrintable(caption));
+                if (caption != texts->tool_tip(SoundPanel::row_caption)) {
                     ++shortened;
-                    QVERIFY(label->text().contains(QChar(0x2026)));
+                    QVERIFY(caption.contains(QChar(0x2026)));
                 }
             }
         }

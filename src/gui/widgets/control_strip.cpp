@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -67,6 +69,7 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override {
+        if (strip_ && strip_->texts()) return QAccessible::StaticText;
         return strip_ && strip_->buttons() ? QAccessible::Button : QAccessible::CheckBox;
     }
 
@@ -76,9 +79,10 @@ public:
             state.invalid = true;
             return state;
         }
-        state.checkable = !strip_->buttons();
+        state.checkable = !strip_->buttons() && !strip_->texts();
         state.checked = strip_->is_checked(box_);
-        state.focusable = strip_->isEnabled();
+        state.readOnly = strip_->texts();
+        state.focusable = strip_->isEnabled() && !strip_->texts();
         state.focused = strip_->hasFocus() && strip_->current_box() == box_;
         state.disabled = !strip_->isEnabled();
         state.invisible = !strip_->isVisible();
@@ -94,6 +98,11 @@ public:
 
     QString text(QAccessible::Text which) const override {
         if (!strip_) return {};
+        if (strip_->texts()) {
+            if (which == QAccessible::Name) return strip_->text(box_);
+            if (which == QAccessible::Description) return strip_->tool_tip(box_);
+            return {};
+        }
         const QString hint = strip_->description(box_);
         if (which == QAccessible::Name) return hint.section(QLatin1Char('\n'), 0, 0).trimmed();
         if (which == QAccessible::Description) return hint;
@@ -102,6 +111,7 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
     QStringList actionNames() const override {
+        if (strip_ && strip_->texts()) return {};
         if (strip_ && strip_->buttons()) return {pressAction()};
         return {toggleAction(), pressAction()};
     }
@@ -158,7 +168,8 @@ QAccessibleInterface* strip_accessible(const QString& class_name, QObject* objec
 }  // namespace
 
 ControlStrip::ControlStrip(int count, QGridLayout* grid, int row, int first_column, QWidget* parent)
-    : QWidget(parent), count_(std::clamp(count, 1, 32)), grid_(grid), row_(row), first_column_(first_column) {
+    : QWidget(parent), count_(std::clamp(count, 1, 32)), grid_(grid), row_(row) {
+    for (int cell = 0; cell < count_; ++cell) columns_.push_back(first_column + cell);
     set_up();
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -169,12 +180,60 @@ ControlStrip::ControlStrip(std::vector<QIcon> icons, QSize size, QGridLayout* gr
       count_(std::clamp(static_cast<int>(icons.size()), 1, 32)),
       grid_(grid),
       row_(row),
-      first_column_(first_column),
       icons_(std::move(icons)),
       button_size_(size) {
     icons_.resize(static_cast<std::size_t>(count_));
+    for (int cell = 0; cell < count_; ++cell) columns_.push_back(first_column + cell);
     set_up();
     setFocusPolicy(Qt::TabFocus);  // as push buttons: a click leaves the focus where it is
+}
+
+ControlStrip::ControlStrip(std::vector<TextCell> cells, QGridLayout* grid, int row, QWidget* parent)
+    : QWidget(parent), count_(std::clamp(static_cast<int>(cells.size()), 1, 32)), grid_(grid), row_(row) {
+    cells.resize(static_cast<std::size_t>(count_), TextCell{0, Qt::AlignLeft | Qt::AlignVCenter});
+    for (const TextCell& cell : cells) {
+        columns_.push_back(cell.column);
+        alignments_.push_back(cell.alignment);
+        widths_.push_back(cell.width);
+    }
+    texts_.resize(static_cast<std::size_t>(count_));
+    tips_.resize(static_cast<std::size_t>(count_));
+    set_up();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ControlStrip::set_text(int cell, const QString& text) {
+    if (!texts() || cell < 0 || cell >= count_ || texts_[static_cast<std::size_t>(cell)] == text) return;
+    texts_[static_cast<std::size_t>(cell)] = text;
+    update(box_rect(cell));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(cell);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString ControlStrip::text(int cell) const {
+    return texts() && cell >= 0 && cell < count_ ? texts_[static_cast<std::size_t>(cell)] : QString();
+}
+
+void ControlStrip::set_tool_tip(int cell, const QString& tip) {
+    if (texts() && cell >= 0 && cell < count_) tips_[static_cast<std::size_t>(cell)] = tip;
+}
+
+QString ControlStrip::tool_tip(int cell) const {
+    return texts() && cell >= 0 && cell < count_ ? tips_[static_cast<std::size_t>(cell)] : QString();
+}
+
+bool ControlStrip::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && texts()) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int cell = box_at(help->pos());
+        if (cell >= 0 && !tool_tip(cell).isEmpty()) QToolTip::showText(help->globalPos(), tool_tip(cell), this, box_rect(cell));
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void ControlStrip::set_up() {
@@ -185,6 +244,12 @@ void ControlStrip::set_up() {
     (void)accessible;
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+}
+
+void ControlStrip::reserve_column(QGridLayout* grid, int row, int column, int width, bool fixed) {
+    // As a label of fixed width, or one with a minimum width, in that column.
+    grid->addItem(new QSpacerItem(width, 0, fixed ? QSizePolicy::Fixed : QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  row, column);
 }
 
 void ControlStrip::reserve_columns(QGridLayout* grid, int row, int first_column, int count, QSize size) {
@@ -221,10 +286,15 @@ void ControlStrip::set_bits(std::uint32_t bits) {
 
 QRect ControlStrip::box_rect(int box) const {
     if (box < 0 || box >= count_) return {};
-    QRect cell = grid_->cellRect(row_, first_column_ + box);
+    QRect cell = grid_->cellRect(row_, columns_[static_cast<std::size_t>(box)]);
     if (!cell.isValid()) return {};
     if (layoutDirection() == Qt::RightToLeft && grid_->parentWidget() != nullptr)
         cell = QStyle::visualRect(Qt::RightToLeft, grid_->parentWidget()->rect(), cell);
+    if (texts()) {
+        // A label fills its cell; one of fixed width keeps it where the column is squeezed.
+        if (const int width = widths_[static_cast<std::size_t>(box)]; width > 0) cell.setWidth(width);
+        return cell.translated(-pos());
+    }
     // Centred in its cell as a laid-out check box or fixed-size button is.
     const QSize size = box_size().boundedTo(cell.size());
     const QPoint place(cell.x() + (cell.width() - size.width()) / 2, cell.y() + (cell.height() - size.height()) / 2);
@@ -232,6 +302,11 @@ QRect ControlStrip::box_rect(int box) const {
 }
 
 int ControlStrip::box_at(QPoint point) const {
+    if (texts()) {
+        for (int cell = 0; cell < count_; ++cell)
+            if (box_rect(cell).contains(point)) return cell;
+        return -1;
+    }
     for (int box = 0; box < count_; ++box) {
         QStyleOptionButton option;
         option_for(box, option);
@@ -252,7 +327,7 @@ void ControlStrip::set_current_box(int box) {
 }
 
 void ControlStrip::activate(int box) {
-    if (box < 0 || box >= count_) return;
+    if (box < 0 || box >= count_ || texts()) return;
     if (buttons()) {
         Q_EMIT clicked(box);
         return;
@@ -291,6 +366,20 @@ void ControlStrip::option_for(int box, QStyleOptionButton& option) const {
 
 void ControlStrip::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (texts()) {
+        // As a label draws its plain text.
+        QStyleOption option;
+        option.initFrom(this);
+        for (int cell = 0; cell < count_; ++cell) {
+            const QRect rect = box_rect(cell);
+            if (!rect.isValid() || !event->rect().intersects(rect)) continue;
+            const int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignments_[static_cast<std::size_t>(cell)])) |
+                              (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+            style()->drawItemText(&painter, rect, flags, option.palette, isEnabled(), texts_[static_cast<std::size_t>(cell)],
+                                  foregroundRole());
+        }
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     for (int box = 0; box < count_; ++box) {
         QStyleOptionButton option;
@@ -326,7 +415,7 @@ void ControlStrip::set_pressed(int box) {
 }
 
 void ControlStrip::mousePressEvent(QMouseEvent* event) {
-    const int box = event->button() == Qt::LeftButton ? box_at(event->position().toPoint()) : -1;
+    const int box = event->button() == Qt::LeftButton && !texts() ? box_at(event->position().toPoint()) : -1;
     if (box < 0) {
         event->ignore();
         return;

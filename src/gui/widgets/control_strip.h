@@ -1,10 +1,12 @@
 #pragma once
-// A row of caption-less check boxes or icon buttons drawn by one control: each
-// sound row has sixteen output and sequence boxes and three buttons, and one
-// control costs a fraction of sixteen (or three) when the page is built,
-// shown and drawn.
+// A row of caption-less check boxes, icon buttons or texts drawn by one
+// control: each sound row has sixteen output and sequence boxes, three
+// buttons and three texts, and one control costs a fraction of sixteen (or
+// three) when the page is built, shown and drawn.
 //
-// Each cell looks and behaves as a check box or push button of its own would:
+// Texts look as labels in their grid cells would (the strip lies under the
+// row's other controls); a screen reader reads each as a text of its own.
+// Each other cell looks and behaves as a check box or push button of its own would:
 // a click or Space works it, Tab and the arrow keys go from cell to cell and
 // on to the next control, a pointed-at cell shows the hover look, and a
 // screen reader sees each cell as a check box or button of its own (name and
@@ -31,10 +33,23 @@ public:
     // One push button of `size` per icon, showing the icon.
     ControlStrip(std::vector<QIcon> icons, QSize size, QGridLayout* grid, int row, int first_column,
                  QWidget* parent = nullptr);
+    // One text per cell, each in its grid column with its alignment, as a label there.
+    struct TextCell {
+        int column;
+        Qt::Alignment alignment;
+        int width = 0;  // a fixed width, kept where the column is squeezed; 0: the column's
+    };
+    ControlStrip(std::vector<TextCell> cells, QGridLayout* grid, int row, QWidget* parent = nullptr);
 
     int count() const { return count_; }
     bool buttons() const { return !icons_.empty(); }
-    bool is_checked(int cell) const { return !buttons() && ((bits_ >> cell) & 1u); }
+    bool texts() const { return !alignments_.empty(); }
+    // A text cell's text and tool tip.
+    void set_text(int cell, const QString& text);
+    QString text(int cell) const;
+    void set_tool_tip(int cell, const QString& tip);
+    QString tool_tip(int cell) const;
+    bool is_checked(int cell) const { return !buttons() && !texts() && ((bits_ >> cell) & 1u); }
     // Sets the boxes from bit i of `bits` without reporting a change.
     void set_bits(std::uint32_t bits);
     std::uint32_t bits() const { return bits_; }
@@ -60,8 +75,14 @@ public:
     void activate(int cell);
 
     // The size of one cell: a check box without caption, or the button size.
-    QSize box_size() const { return buttons() ? button_size_ : box_size(this); }
+    QSize box_size() const {
+        if (texts()) return {0, fontMetrics().height()};
+        return buttons() ? button_size_ : box_size(this);
+    }
     static QSize box_size(const QWidget* widget);
+    // Makes grid column `column` at least `width` wide: a fixed width, or one
+    // the column may grow beyond, with an empty item in `row`. Once per grid.
+    static void reserve_column(QGridLayout* grid, int row, int column, int width, bool fixed);
     // Makes `count` grid columns from `first_column` on take the room controls
     // of `size` (by default check boxes) of their own would take (at least one
     // cell wide, and sharing a spanning heading out as such controls do), with
@@ -86,6 +107,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
 
@@ -99,8 +121,11 @@ private:
     int count_;
     QGridLayout* grid_;
     int row_;
-    int first_column_;
+    std::vector<int> columns_;  // each cell's grid column
     std::vector<QIcon> icons_;  // buttons only
+    std::vector<Qt::Alignment> alignments_;  // texts only
+    std::vector<int> widths_;                // texts only
+    std::vector<QString> texts_, tips_;
     QSize button_size_;
     std::uint32_t bits_ = 0;
     int current_ = 0;
