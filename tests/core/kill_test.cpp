@@ -128,7 +128,11 @@ TEST(KillDuringSave, ResaveLeavesOldOrNewFile) {
     int saw_old = 0, saw_new = 0;
     const int n = iterations(200);
     for (int i = 0; i < n; ++i) {
-        run_and_kill({"resave", in, target}, delays.next());
+        // The first kill comes at once, before anything can be written, and the second
+        // long after the run has ended, so both outcomes are seen even with a few
+        // kills (the sanitizer pass makes ten); the others come at random moments.
+        const Clock::duration delay = i == 0 ? Clock::duration::zero() : i == 1 ? 3 * full : delays.next();
+        run_and_kill({"resave", in, target}, delay);
         ASSERT_TRUE(fs::exists(target)) << "kill " << i << " left no project file";
         const std::string now = TempDir::read(target);
         if (now == old_bytes) {
