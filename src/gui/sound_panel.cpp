@@ -631,31 +631,27 @@ QString SoundPanel::hint_for(int r, QWidget* control) const {
 
 bool SoundPanel::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::FocusIn)
-        if (const int r = row_of_control(watched); r >= 0) last_slot_ = row_slot_[static_cast<std::size_t>(r)];
-    const int watched_row = row_of_control(watched);
-    if ((type == QEvent::Enter || type == QEvent::HoverEnter) && watched_row >= 0 &&
-        watched == rows_[static_cast<std::size_t>(watched_row)].texts) {
-        // The row's texts say for themselves, cell by cell.
-    } else if (type == QEvent::Enter || type == QEvent::HoverEnter) {
+    const int r = row_of_control(watched);
+    if ((type == QEvent::MouseButtonPress || type == QEvent::FocusIn) && r >= 0)
+        last_slot_ = row_slot_[static_cast<std::size_t>(r)];
+    const Row* row = r >= 0 ? &rows_[static_cast<std::size_t>(r)] : nullptr;
+    if (type == QEvent::Enter || type == QEvent::HoverEnter) {
+        // The row's texts say for themselves, cell by cell (their hovered()).
         auto* widget = qobject_cast<QWidget*>(watched);
-        info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
-    } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
-               row_of_control(watched) >= 0 && watched == rows_[static_cast<std::size_t>(row_of_control(watched))].file) {
+        if (row == nullptr || watched != row->texts)
+            info_->setText(widget != nullptr && widget != grid_->parentWidget() ? hint_for(widget) : QString());
+    } else if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && row != nullptr &&
+               watched == row->file) {
         auto* drop = static_cast<QDropEvent*>(event);
         const QList<QUrl> urls = drop->mimeData() != nullptr ? drop->mimeData()->urls() : QList<QUrl>();
         if (urls.isEmpty() || !urls.constFirst().isLocalFile()) return QWidget::eventFilter(watched, event);
         drop->acceptProposedAction();
-        if (type == QEvent::Drop) drop_file(row_of_control(watched), urls.constFirst().toLocalFile());
+        if (type == QEvent::Drop) drop_file(r, urls.constFirst().toLocalFile());
         return true;
-    } else if (type == QEvent::MouseButtonPress) {
-        const int r = row_of_control(watched);
+    } else if (type == QEvent::MouseButtonPress && row != nullptr && watched == row->file && row->file->text().isEmpty()) {
         // A click into an empty file-name box opens the file choice.
-        if (r >= 0 && watched == rows_[static_cast<std::size_t>(r)].file &&
-            rows_[static_cast<std::size_t>(r)].file->text().isEmpty()) {
-            open_row(r);
-            return true;
-        }
+        open_row(r);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -125,7 +125,7 @@ private:
     int box_;
 };
 
-// The strip: a group of check boxes or buttons.
+// The strip: a group of check boxes, buttons or texts.
 class ControlStripAccessible : public QAccessibleWidget {
 public:
     explicit ControlStripAccessible(ControlStrip* strip) : QAccessibleWidget(strip, QAccessible::Grouping) {}
@@ -247,7 +247,7 @@ void ControlStrip::set_up() {
 }
 
 void ControlStrip::reserve_column(QGridLayout* grid, int row, int column, int width, bool fixed) {
-    // As a label of fixed width, or one with a minimum width, in that column.
+    // As a control of fixed width, or one with a minimum width, in that column.
     grid->addItem(new QSpacerItem(width, 0, fixed ? QSizePolicy::Fixed : QSizePolicy::Minimum, QSizePolicy::Minimum),
                   row, column);
 }
@@ -256,9 +256,8 @@ void ControlStrip::reserve_columns(QGridLayout* grid, int row, int first_column,
     // A caption-less check box may grow, a button of fixed size may not.
     const bool boxes = !size.isValid();
     const int width = boxes ? box_size(grid->parentWidget()).width() : size.width();
-    const QSizePolicy::Policy policy = boxes ? QSizePolicy::Minimum : QSizePolicy::Fixed;
     for (int column = first_column; column < first_column + count; ++column)
-        grid->addItem(new QSpacerItem(width, 0, policy, QSizePolicy::Minimum), row, column);
+        reserve_column(grid, row, column, width, !boxes);
 }
 
 QSize ControlStrip::box_size(const QWidget* widget) {
@@ -277,7 +276,7 @@ QSize ControlStrip::sizeHint() const {
 }
 
 void ControlStrip::set_bits(std::uint32_t bits) {
-    if (buttons()) return;
+    if (buttons() || texts()) return;
     if (count_ < 32) bits &= (1u << count_) - 1u;
     if (bits == bits_) return;
     bits_ = bits;
