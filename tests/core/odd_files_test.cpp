@@ -146,6 +146,21 @@ protected:
     CardWriteOptions options;
 };
 
+// A link in a raw file's place is written anew even when what it points at
+// has the size the sound needs: the module would follow it nowhere.
+TEST_F(CardFolderLinks, RawLinkOfTheRightSizeIsWrittenAnew) {
+    ASSERT_TRUE(write_card(project, options, ui, text).ok);
+    const std::string raw = card.file("001.raw");
+    const std::string target = outside.write("001.raw", TempDir::read(raw));
+    fs::remove(raw);
+    fs::create_symlink(target, raw);
+
+    const CardWriteResult r = write_card(project, options, ui, text);
+    ASSERT_TRUE(r.ok) << (ui.messages.empty() ? std::string() : ui.messages[0].message);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(raw)));
+    EXPECT_EQ(TempDir::read(raw), TempDir::read(target));
+}
+
 TEST_F(CardFolderLinks, AreReplacedNeverFollowed) {
     const std::vector<std::string> linked = {"zor.cfg", "config.cfg", "sounds.cfg", "defrag.cfg",
                                              "backup/sounds.cfg", "backup/idle.wav"};

@@ -1,6 +1,7 @@
 // Checking and measuring the sound slots' WAV files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #ifndef _WIN32
@@ -238,6 +239,23 @@ TEST_F(SoundCheck, MeasuresEverySlot) {
     EXPECT_EQ(project.sound(5).samples, 0u);
     EXPECT_EQ(project.sound(5).length_text, "0:00,000");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The stamp written into sounds.cfg is the file's modification time, to the
+// second, whether the header was just read or remembered from a first check.
+TEST_F(SoundCheck, StampIsTheFilesModificationTime) {
+    const std::string path = good("a.wav", 10);
+    project.sound(1).file = path;
+    // Just before a second boundary: a stamp rounded instead of cut shows the next second.
+    const auto at = std::filesystem::file_time_type::clock::now() - std::chrono::hours(50);
+    std::filesystem::last_write_time(
+        path, std::chrono::floor<std::chrono::seconds>(at) + std::chrono::milliseconds(999));
+    for (int pass = 0; pass < 2; ++pass) {
+        project.sound(1).stamp.clear();
+        ASSERT_TRUE(check_sounds(project, options, ui, test::id_texts()).ok);
+        EXPECT_EQ(project.sound(1).stamp, file_stamp(path)) << "pass " << pass;
+        EXPECT_EQ(project.sound(1).stamp.size(), 19u);
+    }
 }
 
 // A header is read again after its file was written over, even in place with

@@ -32,11 +32,14 @@ protected:
         project.sound(7).file = sources.write("seven.wav", wav_bytes({}, pcm16({10, 20})));
         project.sound(100).file = sources.write("hundred.wav", wav_bytes({}, pcm16({5})));
     }
+    // Checked and written out as a card write does: the write goes by the statuses the check took.
     SoundWriteResult write(bool quick = false) {
         SoundCheckOptions check;
-        EXPECT_TRUE(check_sounds(project, check, ui, text).ok);
+        const SoundCheckResult checked = check_sounds(project, check, ui, text);
+        EXPECT_TRUE(checked.ok);
         SoundWriteOptions options;
         options.quick = quick;
+        options.taken = &checked.statuses;
         return write_sounds(project, target, options, ui, text);
     }
     std::string table() const { return TempDir::read(card.file("sounds.cfg")); }
@@ -222,6 +225,19 @@ TEST_F(SoundWriteOut, PlanCountsChangedSamplesOfSlotsThatHadALine) {
     EXPECT_EQ(plan.convert, (std::vector<int>{2, 7}));
     EXPECT_EQ(plan.changed_samples, 6u);  // slot 2's old line " 0 100" exists too
     EXPECT_EQ(plan.convert_bytes, 12u);
+}
+
+// The check's status of a slot's source counts only for the file it was taken
+// of: a slot that names another file since is looked at afresh.
+TEST_F(SoundWriteOut, StatusTakenOfAnotherFileDoesNotCount) {
+    ASSERT_TRUE(write().ok);
+    SoundCheckOptions check;
+    const SoundCheckResult checked = check_sounds(project, check, ui, text);
+    ASSERT_TRUE(checked.statuses[6].has_value());
+    project.sound(7).file = sources.write("other.wav", wav_bytes({}, pcm16({11, 21})));
+    const SoundWritePlan plan = plan_sound_write(project, target, {}, &checked.statuses);
+    EXPECT_EQ(plan.convert, (std::vector<int>{7}));
+    EXPECT_TRUE(plan_sound_write(project, target, {}, nullptr).convert == plan.convert);
 }
 
 TEST(SoundTable, RawFileNamesHaveThreeDigits) {

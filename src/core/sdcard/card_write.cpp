@@ -460,6 +460,7 @@ CardWriteResult write_card(const Project& project, const CardWriteOptions& optio
     write.overall_first = 10;
     write.overall_span = 80;
     write.cancel_requested = options.cancel_requested;
+    write.taken = &sounds.statuses;
     const SoundWriteResult sounds_written = write_sounds(checked, target, write, ui, text);
     result.state_code = sounds_written.state_code;
     result.converted = sounds_written.converted;

@@ -38,6 +38,16 @@ struct SourceStatus {
 
 std::optional<SourceStatus> source_status(const std::string& path);
 
+// The statuses a sound check took of the sources it measured, by slot (index
+// slot - 1), each with the path it was taken of: a write-out right after the
+// check goes by them instead of asking the file system again. A source changed
+// in between is found changed by the next write, as one changed during it is.
+struct TakenStatus {
+    std::string path;
+    SourceStatus status;
+};
+using TakenStatuses = std::array<std::optional<TakenStatus>, sound_slot_count>;
+
 // A 64-bit hash of the whole file (XXH64 layout, seed 0); nullopt when it
 // cannot be read.
 std::optional<std::uint64_t> content_hash(const std::string& path);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "core/ini/file_io.h"
 #include "core/text/numbers.h"
@@ -37,7 +40,7 @@ public:
 
     SoundWriteResult run() {
         set_state(sound_write_state::reading_table);
-        const SoundWritePlan plan = plan_sound_write(project_, target_, options_.project_folder);
+        const SoundWritePlan plan = plan_sound_write(project_, target_, options_.project_folder, options_.taken);
         // Until the table is written the raw files may differ from the record.
         if (plan.record_changed) target_.replace_record(std::nullopt);
         result_.planned = plan.convert;
@@ -206,11 +209,17 @@ bool CardFolderTarget::raw_file_exists(int slot) {
 }
 
 bool CardFolderTarget::raw_file_intact(int slot, std::uint64_t bytes) {
-    // file_size fails for anything but a regular file; a link is written anew.
+    // Only a regular file counts; a link is written anew.
+    const std::string path = raw_path(slot);
+#ifndef _WIN32
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == bytes;
+#else
     std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(raw_path(slot), ec))) return false;
-    const std::uintmax_t size = fs::file_size(raw_path(slot), ec);
+    if (fs::is_symlink(fs::symlink_status(path, ec))) return false;
+    const std::uintmax_t size = fs::file_size(path, ec);
     return !ec && size == bytes;
+#endif
 }
 
 TargetOutcome CardFolderTarget::delete_raw_file(int slot) {
@@ -295,7 +304,8 @@ void CardFolderTarget::replace_record(const std::optional<std::string>& text) {
     std::fclose(f);
 }
 
-SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder) {
+SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder,
+                                const TakenStatuses* taken) {
     SoundWritePlan plan;
     if (const std::optional<std::string> table = target.existing_table()) plan.old_lines = parse_sound_table(*table);
     const std::optional<std::string> record_text = target.existing_record();
@@ -319,7 +329,10 @@ SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, con
         SoundRecordEntry now;
         now.table_line = line;
         bool content_same = false;
-        if (const std::optional<SourceStatus> status = source_status(path)) {
+        const std::optional<TakenStatus>& checked = taken != nullptr ? (*taken)[index] : std::nullopt;
+        const std::optional<SourceStatus> status =
+            checked && checked->path == path ? std::optional<SourceStatus>(checked->status) : source_status(path);
+        if (status) {
             now.status = *status;
             if (known_here && status->complete && known->status == *status) {
                 now.hash = known->hash;

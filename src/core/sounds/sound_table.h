@@ -122,6 +122,8 @@ struct SoundWriteOptions {
     // Asked before each file: true stops the write-out there; the table then
     // names only sounds that are complete on the target.
     std::function<bool()> cancel_requested;
+    // The statuses the check just before took of the sources (nullptr: none).
+    const TakenStatuses* taken = nullptr;
 };
 
 struct SoundWriteResult {
@@ -144,7 +146,8 @@ std::string partial_sound_table_text(const Project& project, const SoundWritePla
 
 // A slot is converted when its table line changed, its raw file is missing or
 // has the wrong size, or its source's content differs from the record's.
-SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder = {});
+SoundWritePlan plan_sound_write(const Project& project, SoundTarget& target, const std::string& project_folder = {},
+                                const TakenStatuses* taken = nullptr);
 
 // `write_sounds`: the write-out to `target`, from the samples and stamps of the
 // last check. Stops at the first failure with the error box (state code, error

@@ -174,8 +174,9 @@ std::optional<WavChunks> walk_chunks(std::FILE* in, const std::string& head, std
 // second check of a project (every card write) reads no header again.
 class HeaderMemo {
 public:
-    WavReadResult read(const std::string& path) {
-        const std::optional<SourceStatus> status = source_status(path);
+    // `status` receives the file's status as taken before the header was read.
+    WavReadResult read(const std::string& path, std::optional<SourceStatus>& status) {
+        status = source_status(path);
         if (status && status->complete) {
             const std::lock_guard<std::mutex> lock(mutex_);
             if (const auto known = headers_.find(path); known != headers_.end() && known->second.first == *status)
@@ -275,18 +276,37 @@ std::string sound_length_text(std::uint32_t samples, char decimal_separator) {
            format_number(seconds - minutes * 60, "00.000", decimal_separator);
 }
 
-std::string file_stamp(const std::string& path) {
-    std::error_code ec;
-    const fs::file_time_type time = fs::last_write_time(path, ec);
-    if (ec) return {};
-    const auto system_time = std::chrono::file_clock::to_sys(time);
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time));
+namespace {
+
+std::string local_stamp(std::time_t t) {
     std::tm local{};
     if (!platform::local_time(t, local)) return {};
     char buffer[32];
     const std::size_t n = std::strftime(buffer, sizeof buffer, "%d.%m.%Y %H:%M:%S", &local);
     return std::string(buffer, n);
+}
+
+template <class Clock, class Duration>
+std::string stamp_of(std::chrono::time_point<Clock, Duration> system_time) {
+    return local_stamp(std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system_time)));
+}
+
+// The stamp of a file whose status was just taken: a complete status holds
+// the POSIX modification time, so no second look at the file is needed.
+std::string stamp_for(const std::string& path, const std::optional<SourceStatus>& status) {
+    if (status && status->complete)
+        return stamp_of(std::chrono::sys_time<std::chrono::nanoseconds>(std::chrono::nanoseconds(status->modified_ns)));
+    return orbelle::file_stamp(path);
+}
+
+}  // namespace
+
+std::string file_stamp(const std::string& path) {
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec) return {};
+    return stamp_of(std::chrono::file_clock::to_sys(time));
 }
 
 Message wav_refusal_message(const WavReadResult& result, const std::string& shown_path, const TextLookup& text) {
@@ -354,7 +374,8 @@ SoundCheckResult check_sounds(Project& project, const SoundCheckOptions& options
         }
         const std::string path = sound_source_path(s.file, options.project_folder);
         static HeaderMemo headers;
-        const WavReadResult wav = headers.read(path);
+        std::optional<SourceStatus> status;
+        const WavReadResult wav = headers.read(path, status);
         if (wav.refusal == WavRefusal::missing) {
             const std::string message = text(text_file) + s.file + text(text_slot) + std::to_string(slot) +
                                         text(text_not_found) + crlf + crlf + text(text_missing_last);
@@ -369,7 +390,7 @@ SoundCheckResult check_sounds(Project& project, const SoundCheckOptions& options
             result.ok = false;
             continue;
         }
-        s.stamp = file_stamp(path);
+        s.stamp = stamp_for(path, status);
         if (!wav.info) {
             const Message message = wav_refusal_message(wav, s.file, text);
             ui.show(message);
@@ -400,6 +421,7 @@ SoundCheckResult check_sounds(Project& project, const SoundCheckOptions& options
             continue;
         }
         result.sound_bytes_total += bytes;
+        if (status) result.statuses[static_cast<std::size_t>(slot - 1)] = TakenStatus{path, *status};
         finding.kind = SlotFinding::Kind::ok;
         result.findings.push_back(finding);
     }

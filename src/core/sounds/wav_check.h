@@ -12,6 +12,7 @@
 #include "core/interaction.h"
 #include "core/lang/text_lookup.h"
 #include "core/model/project.h"
+#include "core/sounds/sound_fingerprint.h"
 
 namespace orbelle {
 
@@ -105,6 +106,7 @@ struct SoundCheckResult {
     std::uint64_t sound_bytes_total = 0;
     bool missing_reports_off = false;    // the user answered "Cancel" once
     std::vector<SlotFinding> findings;   // one per slot checked, in slot order
+    TakenStatuses statuses;              // of the sources that passed
 };
 
 // `check_sounds`: checks and measures every slot of the project, fills samples,
