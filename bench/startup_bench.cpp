@@ -2,14 +2,23 @@
 // taken from the screen) against a bare Qt window with a tab widget shown and
 // taken the same way (bare_window), in turns within one run. Each is measured the moment its picture file is closed:
 // the CPU time of all its threads so far (user + system) and its peak memory
-// (VmHWM); what it does to shut down is not counted. Counters: the median of
-// each, the ratio of the CPU times (goal at most 1.5) and the peak memory (goal
-// at most 45 MB). ORBELLE_STARTUP_BENCH_RUNS sets the starts of each (default 7).
-// Both run on the offscreen platform with a 1920 x 1080 screen.
+// (VmHWM); what it does to shut down is not counted.
+//
+// The bare window has the size of the program's first window (read from its
+// first picture): a window's pixels cost the same in both (its backing store,
+// drawing, the picture taken and saved), so the ratio is what the program adds
+// to a window of its size. A second bare window of 800 x 600 gives the ratio
+// the earlier figures used (cpu_ratio_800x600).
+//
+// Counters: the median of each, the ratio of the CPU times (goal at most 1.5)
+// and the peak memory (goal at most 45 MB). ORBELLE_STARTUP_BENCH_RUNS sets the
+// starts of each (default 7). All run on the offscreen platform with a
+// 1920 x 1080 screen.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -99,6 +108,17 @@ Start run(const std::string& program, const std::vector<std::string>& arguments,
     return s;
 }
 
+// Width and height of a BMP file (its info header), 0 x 0 when unreadable.
+std::pair<int, int> picture_size(const fs::path& picture) {
+    std::ifstream in(picture, std::ios::binary);
+    unsigned char head[26] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 'B' || head[1] != 'M') return {0, 0};
+    const auto le32 = [&](int at) {
+        return static_cast<int>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24);
+    };
+    return {le32(18), std::abs(le32(22))};
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -120,25 +140,34 @@ void StartToFirstWindow(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
     const char* runs_text = std::getenv("ORBELLE_STARTUP_BENCH_RUNS");
     const int runs = std::max(1, runs_text ? std::atoi(runs_text) : 7);
-    std::vector<double> program_cpu, bare_cpu, program_mb, bare_mb;
-    bool ok = true;
+    std::vector<double> program_cpu, bare_cpu, small_cpu, program_mb, bare_mb;
+    // The program's first window's size, from a start before the measured ones.
+    bool ok = run(orbelle, {"--first-picture", picture.string()}, picture).ok;
+    const auto [width, height] = picture_size(picture);
+    ok = ok && width > 0 && height > 0;
     for (auto _ : state) {
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < runs && ok; ++i) {
             const Start p = run(orbelle, {"--first-picture", picture.string()}, picture);
-            const Start b = run(bare, {picture.string()}, picture);
-            ok = ok && p.ok && b.ok;
+            const Start b = run(bare, {picture.string(), std::to_string(width), std::to_string(height)}, picture);
+            const Start small = run(bare, {picture.string()}, picture);
+            ok = ok && p.ok && b.ok && small.ok;
             program_cpu.push_back(p.cpu_seconds);
             bare_cpu.push_back(b.cpu_seconds);
+            small_cpu.push_back(small.cpu_seconds);
             program_mb.push_back(p.peak_mb);
             bare_mb.push_back(b.peak_mb);
         }
     }
     fs::remove_all(folder, ec);
     if (!ok) state.SkipWithError("a start failed");
-    const double p = median(program_cpu), b = median(bare_cpu);
+    const double p = median(program_cpu), b = median(bare_cpu), s = median(small_cpu);
+    state.counters["window_width"] = width;
+    state.counters["window_height"] = height;
     state.counters["orbelle_cpu_s"] = p;
     state.counters["bare_cpu_s"] = b;
     state.counters["cpu_ratio"] = b > 0 ? p / b : 0;
+    state.counters["bare_800x600_cpu_s"] = s;
+    state.counters["cpu_ratio_800x600"] = s > 0 ? p / s : 0;
     state.counters["orbelle_peak_MB"] = median(program_mb);
     state.counters["bare_peak_MB"] = median(bare_mb);
 }

@@ -237,18 +237,7 @@ void SoundPanel::build_rows() {
         });
         connect(row.volume, &QLineEdit::editingFinished, this, [this, r] { volume_left(r); });
 
-        row.mode_group = new QButtonGroup(this);
-        for (int m = 0; m < 4; ++m) {
-            auto* option = new QRadioButton(parent);
-            option->setObjectName(QStringLiteral("opt_mode%1_%2").arg(m + 1).arg(r));
-            option->setFocusPolicy(Qt::TabFocus);
-            row.mode_group->addButton(option, m);
-            grid_->addWidget(option, line, col_mode + m, Qt::AlignCenter);
-            row.modes[static_cast<std::size_t>(m)] = option;
-        }
-        connect(row.mode_group, &QButtonGroup::idToggled, this, [this, r](int m, bool on) {
-            if (on) mode_chosen(r, m);
-        });
+        // The mode options are made when the row first shows a slot that has them.
         // The twelve output boxes and the four sequence boxes: one control.
         row.boxes = new ControlStrip(16, grid_, line, col_output, parent);
         row.boxes->setObjectName(QStringLiteral("chk_ausgang_") + index);
@@ -264,14 +253,8 @@ void SoundPanel::build_rows() {
         row.loudness->setMinimumWidth(loudness_width);
         grid_->addWidget(row.loudness, line, col_loudness);
 
-        QList<QWidget*> hinted{row.texts, row.file, row.buttons, row.volume};
-        for (QRadioButton* option : row.modes) hinted << option;
-        hinted << row.boxes;
-        for (QWidget* widget : hinted) {
-            widget->setAttribute(Qt::WA_Hover);
-            widget->installEventFilter(this);
-            row_of_.insert(widget, r);
-        }
+        for (QWidget* widget : std::initializer_list<QWidget*>{row.texts, row.file, row.buttons, row.volume, row.boxes})
+            watch_row_control(widget, r);
         // A click into the file-name box chooses a file, as the open button does;
         // a file dropped on it goes into the slot.
         row.file->installEventFilter(this);
@@ -285,6 +268,37 @@ void SoundPanel::build_rows() {
     ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
+}
+
+void SoundPanel::watch_row_control(QWidget* control, int r) {
+    control->setAttribute(Qt::WA_Hover);
+    control->installEventFilter(this);
+    row_of_.insert(control, r);
+}
+
+void SoundPanel::make_mode_options(int r) {
+    Row& row = rows_[static_cast<std::size_t>(r)];
+    if (row.mode_group != nullptr) return;
+    QWidget* parent = grid_->parentWidget();
+    const int line = heading_rows + r;
+    row.mode_group = new QButtonGroup(this);
+    QWidget* before = row.volume;
+    for (int m = 0; m < 4; ++m) {
+        auto* option = new QRadioButton(parent);
+        option->setObjectName(QStringLiteral("opt_mode%1_%2").arg(m + 1).arg(r));
+        option->setFocusPolicy(Qt::TabFocus);
+        option->hide();  // until fill_row shows it
+        row.mode_group->addButton(option, m);
+        grid_->addWidget(option, line, col_mode + m, Qt::AlignCenter);
+        row.modes[static_cast<std::size_t>(m)] = option;
+        watch_row_control(option, r);
+        // Tab goes from the volume through the options to the boxes, as if made in between.
+        QWidget::setTabOrder(before, option);
+        before = option;
+    }
+    connect(row.mode_group, &QButtonGroup::idToggled, this, [this, r](int m, bool on) {
+        if (on) mode_chosen(r, m);
+    });
 }
 
 void SoundPanel::bind(ProjectDocument& document, TextLookup text) {
@@ -401,7 +415,9 @@ void SoundPanel::fill_row(int r) {
     row.boxes->setVisible(used);
     row.loudness->setVisible(used);
     const bool modes = used && shows_mode_options(slot);
-    for (QRadioButton* option : row.modes) option->setVisible(modes);
+    if (modes) make_mode_options(r);
+    for (QRadioButton* option : row.modes)
+        if (option != nullptr) option->setVisible(modes);
     if (!used || document_ == nullptr) return;
 
     filling_ = true;
@@ -418,14 +434,15 @@ void SoundPanel::fill_row(int r) {
     row.file->setToolTip(qs(sound.file));
     row.texts->set_text(row_length, shown_number(sound.length_text));
     if (!same_slot || !row.volume->hasFocus()) set_text_quietly(row.volume, QString::number(sound.volume));
-    {
+    if (row.mode_group != nullptr) {
         const QSignalBlocker block(row.mode_group);
         if (QAbstractButton* option = row.mode_group->button(std::clamp(sound.mode, 0, 3))) option->setChecked(true);
     }
     row.boxes->set_bits(sound.outputs);
     // A screen reader says the hover hint: its first line as the name, all of it as the description.
     QList<QWidget*> named{row.file, row.volume};
-    for (QRadioButton* option : row.modes) named << option;
+    for (QRadioButton* option : row.modes)
+        if (option != nullptr) named << option;
     for (QWidget* control : named) {
         const QString hint = hint_for(r, control);
         control->setAccessibleName(hint.section(QLatin1Char('\n'), 0, 0).trimmed());

@@ -93,7 +93,9 @@ public:
         QLineEdit* file = nullptr;       // txt_filename
         ControlStrip* buttons = nullptr;  // cmd_open, cmd_delete, cmd_play: row_open, row_delete, row_play
         QLineEdit* volume = nullptr;     // txt_volume
-        std::array<QRadioButton*, 4> modes{};       // opt_mode1..4
+        // opt_mode1..4: made when the row first shows a slot that has mode
+        // options (none of the first page's slots do); null until then
+        std::array<QRadioButton*, 4> modes{};
         QButtonGroup* mode_group = nullptr;
         // chk_ausgang: box 0..11 the outputs 1..12, box 12..15 the output
         // sequences 1, 2 and the servo sequences 1, 2 (the slot's bits)
@@ -138,6 +140,9 @@ private:
     void build_rows();
     void build_headings();
     void fill_row(int r);
+    void make_mode_options(int r);
+    // Hover hints, the last slot clicked and the row's accessible names follow `control`.
+    void watch_row_control(QWidget* control, int r);
     void fill_loudness(int r);
     void files_changed();
     void commit_pending_edit();

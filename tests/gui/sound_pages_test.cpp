@@ -2,6 +2,8 @@
 // slot through the open button with real WAV files (and the start / loop /
 // stop companions), the volume box and its refusal, the output boxes, delete,
 // the memory figure, the information label and play without an audio device.
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
@@ -111,7 +113,8 @@ private Q_SLOTS:
 
         // Mode options only where the slot has them.
         const int loop = w.show_slot(3, 101);
-        QVERIFY(w.panel().row(loop).modes[0]->isHidden());
+        const QRadioButton* loop_option = w.panel().row(loop).modes[0];
+        QVERIFY(loop_option == nullptr || loop_option->isHidden());
         const int additional = w.show_slot(3, 106);
         QVERIFY(!w.panel().row(additional).modes[0]->isHidden());
     }
@@ -268,6 +271,26 @@ private Q_SLOTS:
     // The keyboard works the boxes and buttons as controls of their own: Tab
     // comes in at the first and goes from one to the next, Shift+Tab comes in at
     // the last, Space works the one with the focus, the arrows go on as Tab does.
+    // A row's mode options, made when the row first shows a slot that has them,
+    // come between its volume and its boxes for Tab, as if made in between.
+    void tab_goes_through_the_mode_options() {
+        SoundWindow w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        const int r = w.show_slot(3, 106);
+        const SoundPanel::Row& row = w.panel().row(r);
+        const auto on_option = [&] {
+            return std::find(row.modes.begin(), row.modes.end(), QApplication::focusWidget()) != row.modes.end();
+        };
+        row.volume->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(row.volume, Qt::Key_Tab);
+        QVERIFY(on_option());
+        for (int i = 0; i < 4 && on_option(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(row.boxes));
+        QTest::keyClick(row.boxes, Qt::Key_Backtab);
+        QVERIFY(on_option());
+    }
+
     void keyboard_goes_from_box_to_box() {
         SoundWindow w;
         w.window->show();
