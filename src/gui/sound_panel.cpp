@@ -221,7 +221,6 @@ void SoundPanel::build_rows() {
             info_->setText(button >= 0 ? button_hint(r, button) : QString());
         });
 
-
         row.volume = new QLineEdit(parent);
         row.volume->setObjectName(QStringLiteral("txt_volume_") + index);
         row.volume->setFixedSize(36, row_height);
@@ -238,6 +237,7 @@ void SoundPanel::build_rows() {
         connect(row.volume, &QLineEdit::editingFinished, this, [this, r] { volume_left(r); });
 
         // The mode options are made when the row first shows a slot that has them.
+
         // The twelve output boxes and the four sequence boxes: one control.
         row.boxes = new ControlStrip(16, grid_, line, col_output, parent);
         row.boxes->setObjectName(QStringLiteral("chk_ausgang_") + index);
@@ -264,8 +264,8 @@ void SoundPanel::build_rows() {
     const int reserve_row = heading_rows + sound_rows_visible;
     ControlStrip::reserve_column(grid_, reserve_row, col_description, caption_width, true);
     ControlStrip::reserve_column(grid_, reserve_row, col_length, length_width, true);
-    ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_open, 3, button_size);
-    ControlStrip::reserve_columns(grid_, heading_rows + sound_rows_visible, col_output, 16);
+    ControlStrip::reserve_columns(grid_, reserve_row, col_open, 3, button_size);
+    ControlStrip::reserve_columns(grid_, reserve_row, col_output, 16);
     grid_->setColumnStretch(col_file, 1);
     grid_->setRowStretch(heading_rows + sound_rows_visible, 1);
 }

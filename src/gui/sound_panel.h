@@ -141,7 +141,7 @@ private:
     void build_headings();
     void fill_row(int r);
     void make_mode_options(int r);
-    // Hover hints, the last slot clicked and the row's accessible names follow `control`.
+    // Hover hints and the last slot clicked or typed in follow `control` of row `r`.
     void watch_row_control(QWidget* control, int r);
     void fill_loudness(int r);
     void files_changed();

@@ -17,8 +17,8 @@
 #include "gui/card/card_commands.h"
 #include "gui/project/project_dialogs.h"
 #include "gui/sound_panel.h"
-#include "gui/widgets/control_strip.h"
 #include "gui/sounds/sound_pages.h"
+#include "gui/widgets/control_strip.h"
 #include "gui/widgets/tab_strip.h"
 #include "shell_fixture.h"
 

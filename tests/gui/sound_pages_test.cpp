@@ -268,9 +268,6 @@ private Q_SLOTS:
         QCOMPARE(w.project().sound(110).outputs, static_cast<std::uint16_t>((1u << 2) | (1u << 14)));
     }
 
-    // The keyboard works the boxes and buttons as controls of their own: Tab
-    // comes in at the first and goes from one to the next, Shift+Tab comes in at
-    // the last, Space works the one with the focus, the arrows go on as Tab does.
     // A row's mode options, made when the row first shows a slot that has them,
     // come between its volume and its boxes for Tab, as if made in between.
     void tab_goes_through_the_mode_options() {
@@ -291,6 +288,9 @@ private Q_SLOTS:
         QVERIFY(on_option());
     }
 
+    // The keyboard works the boxes and buttons as controls of their own: Tab
+    // comes in at the first and goes from one to the next, Shift+Tab comes in at
+    // the last, Space works the one with the focus, the arrows go on as Tab does.
     void keyboard_goes_from_box_to_box() {
         SoundWindow w;
         w.window->show();

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QHash>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,12 +12,12 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace orbelle::gui {
 

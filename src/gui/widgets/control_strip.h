@@ -1,7 +1,7 @@
 #pragma once
 // A row of caption-less check boxes, icon buttons or texts drawn by one
 // control: each sound row has sixteen output and sequence boxes, three
-// buttons and three texts, and one control costs a fraction of sixteen (or
+// buttons and two texts, and one control costs a fraction of sixteen (or
 // three) when the page is built, shown and drawn.
 //
 // Texts look as labels in their grid cells would (the strip lies under the
